@@ -1,4 +1,73 @@
-// The field splitter.
+// The field splitter and the integer read of text formats.
 #include "input/fields.h"
 
-std::string GetField(const std::string& text, const std::string&, int) { return text; }
+#include <limits>
+#include <string_view>
+
+namespace {
+
+// 1-based position of the first occurrence of `separator` at or after the 1-based `start`, or 0.
+size_t Find(std::string_view s, std::string_view separator, size_t start) {
+    if (separator.empty() || start > s.size()) return 0;
+    const size_t at = s.find(separator, start - 1);
+    return at == std::string_view::npos ? 0 : at + 1;
+}
+
+bool IsTrimmed(char c) { return static_cast<unsigned char>(c) < 33; }
+
+}  // namespace
+
+std::string GetField(const std::string& text, const std::string& separator, int n) {
+    // Work on a view so only the field itself is copied: score lines can be long.
+    std::string_view s = text;
+    while (!s.empty() && IsTrimmed(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsTrimmed(s.back())) s.remove_suffix(1);
+
+    size_t start = 1;
+    size_t next = 0;
+    for (int i = 1; i < n; ++i) {
+        const size_t p = Find(s, separator, start) + 1;
+        // Once a field is missing every later one is too; stopping here keeps a huge n cheap.
+        if (p <= next) return kMissingField;
+        next = p;
+        start = next;
+    }
+    const size_t end = Find(s, separator, start);
+    if (end > 0) return std::string(s.substr(start - 1, end - start));
+    if (start > s.size()) return std::string();
+    return std::string(s.substr(start - 1));
+}
+
+int64_t TextToInt64(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    // Accumulate the magnitude unsigned; the negative range is one larger than the positive.
+    const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+    uint64_t magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const uint64_t digit = static_cast<uint64_t>(text[i] - '0');
+        if (magnitude > (limit - digit) / 10) {
+            magnitude = limit;
+            break;
+        }
+        magnitude = magnitude * 10 + digit;
+    }
+    if (!negative) return static_cast<int64_t>(magnitude);
+    if (magnitude == uint64_t{1} << 63) return std::numeric_limits<int64_t>::min();
+    return -static_cast<int64_t>(magnitude);
+}
+
+int32_t TextToInt32(const std::string& text) {
+    const int64_t v = TextToInt64(text);
+    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+int32_t TextToAbsInt32(const std::string& text) {
+    const int32_t v = TextToInt32(text);
+    if (v == std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::max();
+    return v < 0 ? -v : v;
+}
