@@ -1,0 +1,111 @@
+// CPU time of one game frame on the headless twin with a busy board: 4 plates (one held), 50
+// pickups, 60 intruders and 20 bursts. The rules alone with no display (drawing calls return at
+// once), the rules with the software renderer drawing, and the whole frame with backdrop and
+// FramePresent.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <list>
+#include <string>
+
+#include "app/state.h"
+#include "frame/draw.h"
+#include "frame/present.h"
+#include "game/game_assets.h"
+#include "game/objects.h"
+#include "game/play.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kW = 1280, kH = 960;
+
+ect Make(int kind, float x, float y, float xs = 0, float ys = 0) {
+    ect o;
+    o.t = kind;
+    o.x = x;
+    o.y = y;
+    o.xs = xs;
+    o.ys = ys;
+    o.health = 100;
+    return o;
+}
+
+// The board every iteration starts from. Intruders stand still far from the head and bursts are
+// young, so the board keeps its make-up however often it is replayed.
+std::list<ect> BusyBoard() {
+    std::list<ect> board;
+    board.push_back(Make(kPlate, 200, 200));  // the held one
+    for (int i = 1; i < 4; ++i) board.push_back(Make(kPlate, 560 + 60.0f * i, 400));
+    for (int i = 0; i < 50; ++i)
+        board.push_back(Make(kPickup, 260 + 15.0f * i, i % 2 ? 100 : 860));
+    for (int i = 0; i < 60; ++i) board.push_back(Make(kIntruder, 20.0f * i, 10));
+    for (int i = 0; i < 20; ++i)
+        board.push_back(Make(i % 2 ? kIntruderBurst : kPickupBurst, 100 + 50.0f * i, 700, 8, 8));
+    return board;
+}
+
+void Prepare(bool withDisplay) {
+    static std::string root;
+    if (root.empty()) {
+        root = (std::filesystem::temp_directory_path() / "crockery-bench").string();
+        std::filesystem::create_directories(root);
+    }
+    headless::Install(root);
+    ResetProcessState();
+    VirtualWidth = kW;
+    VirtualHeight = kH;
+    GameSheet = TwirlImage = 0;
+    if (withDisplay) {
+        SelectDirect3D7Backend();
+        OpenDisplay(kW, kH, 0, 60);
+        DisplayWidth = kW;
+        DisplayHeight = kH;
+        SetVirtualResolution(kW, kH);
+        SetAutoCentreHandle(true);
+        const std::string folder = std::string(CD_GAME_DIR) + "/Files/295/";
+        GameSheet = LoadImageStrip(folder + "gfx.png", 32, 32, 0, 100,
+                                   kImageMasked | kImageFiltered);
+        TwirlImage = LoadImageFile(folder + "twirl.png", kImageMasked | kImageFiltered);
+    }
+}
+
+void Hold(GameRun& run) {
+    run.held = &GameObjects.front();
+    run.holding = true;
+    run.latch = true;
+    run.quota = 60;
+    run.sx = 0.5f;  // enough motion to keep the held plate from fading
+}
+
+void RunFrames(benchmark::State& state, bool withDisplay, bool wholeFrame) {
+    Prepare(withDisplay);
+    Difficulty = 1;
+    headless::SetMouse(210, 210);
+    headless::SetMouseButton(1, true);
+    const std::list<ect> board = BusyBoard();
+    GameRun run;
+    StartGame(run);
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameObjects = board;
+        Hold(run);
+        state.ResumeTiming();
+        if (wholeFrame) RunGameFrame(run); else RunGameRules(run);
+        benchmark::DoNotOptimize(GameObjects.size());
+    }
+    state.counters["objects"] = double(board.size());
+    if (withDisplay) CloseDisplay();
+}
+
+void BM_GameRules(benchmark::State& state) { RunFrames(state, false, false); }
+void BM_GameRulesDrawing(benchmark::State& state) { RunFrames(state, true, false); }
+void BM_GameFrameDrawing(benchmark::State& state) { RunFrames(state, true, true); }
+
+}  // namespace
+
+BENCHMARK(BM_GameRules)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameRulesDrawing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameDrawing)->Unit(benchmark::kMicrosecond);
