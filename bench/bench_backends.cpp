@@ -1,0 +1,239 @@
+// The three drawing back ends in a real 800x600 window (DISPLAY, or a private Xvfb):
+// - the engine test's own measurement: n = 500, 1000, ... 20000 invisible sprites (frame 0 of the
+//   icon strip at scale 2 in the 1280x960 virtual space, random turn 1-360, black at alpha 0,
+//   alpha blending), ten frames each with the real pacing and frame-rate formula, stopping once
+//   the rate falls to 54; reports the best n and the frame time at n = 2000 and 5000;
+// - process CPU time (Mesa's threads included) of a plain title-loop frame and of a busy game frame.
+// Every figure depends on the machine's load; run it on a quiet machine and note the load average.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <list>
+#include <string>
+
+#include "../tests/xvfb_display.h"
+#include "app/log.h"
+#include "app/state.h"
+#include "frame/draw.h"
+#include "frame/present.h"
+#include "game/game_assets.h"
+#include "game/objects.h"
+#include "game/play.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_host.h"
+
+namespace {
+
+constexpr int kDisplayW = 800, kDisplayH = 600;
+constexpr int kVirtualW = 1280, kVirtualH = 960;
+constexpr int kStep = 500, kMaxSprites = 20000, kStepFrames = 10;
+constexpr int kTarget = 60, kMargin = 6;
+constexpr float kSpriteScale = 2;
+
+struct Backend {
+    const char* name;
+    void (*select)();
+};
+const Backend kBackends[] = {
+    {"OpenGL", &SelectOpenGLBackend},
+    {"SDL_Renderer", &SelectDirect3D9Backend},
+    {"Software", &SelectDirect3D7Backend},
+};
+
+std::string GameFile(const std::string& relative) { return std::string(CD_GAME_DIR) + "/Files/" + relative; }
+
+// Opens the window with back end `index`; false (and the benchmark skipped) when it cannot.
+bool OpenWith(benchmark::State& state, int index) {
+    std::string why;
+    if (!xvfb::EnsureDisplay(why)) {
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    plat::SetHost(plat::MakeSdlHost());
+    kBackends[index].select();
+    if (!OpenDisplay(kDisplayW, kDisplayH, 0, 60) || ActiveBackendName() != kBackends[index].name) {
+        std::string message = std::string(kBackends[index].name) + " cannot start here: " + LastPlatformError();
+        for (const std::string& note : DisplayFallbackNotes()) message += "; " + note;
+        state.SkipWithError(message.c_str());
+        CloseDisplay();
+        return false;
+    }
+    SetVirtualResolution(kVirtualW, kVirtualH);
+    return true;
+}
+
+void CloseAll() {
+    CloseDisplay();
+    headless::Install();
+}
+
+// The engine test's pacing and smoothed rate, with the time spent outside the pacing sleep.
+struct Pacer {
+    int lastFrameEnd = Milliseconds();
+    int frameRate = 60;
+    int frameTime = 0;
+
+    void EndFrame() {
+        FlushDrawing();
+        const double due = lastFrameEnd - 2 + 1000.0 / 60;
+        do {
+            Sleep(1);
+        } while (Milliseconds() < due);
+        Present(0);
+        frameTime = Milliseconds() - lastFrameEnd;
+        frameRate = (1000 / (frameTime > 0 ? frameTime : 1) + 2 * frameRate) / 3;
+        lastFrameEnd = Milliseconds();
+    }
+};
+
+void DrawSpriteFrame(int sprite, int count) {
+    ClearScreen();
+    SetDrawRotation(0);
+    SetDrawScale(1, 1);
+    SetDrawBlend(kBlendSolid);
+    SetDrawColor(40, 60, 90);
+    SetDrawAlpha(1);
+    DrawFilledRect(0, 0, kVirtualW, kVirtualH);  // stands in for the backdrop and logos
+    SetDrawBlend(kBlendAlpha);
+    for (int i = 0; i <= count; ++i) {
+        SetDrawRotation(float(RandomInt(1, 360)));
+        SetDrawColor(0, 0, 0);
+        SetDrawAlpha(0);
+        SetDrawScale(kSpriteScale, kSpriteScale);
+        const int y = RandomInt(1, kVirtualH);
+        const int x = RandomInt(1, kVirtualW);
+        DrawImageFrame(sprite, float(x), float(y), 0);
+    }
+}
+
+// Mean frame time in ms over ten paced frames of `count` sprites.
+double PacedFrameMs(Pacer& pacer, int sprite, int count) {
+    int total = 0;
+    for (int f = 0; f < kStepFrames; ++f) {
+        DrawSpriteFrame(sprite, count);
+        pacer.EndFrame();
+        total += pacer.frameTime;
+    }
+    return double(total) / kStepFrames;
+}
+
+void BM_EngineTestMeasurement(benchmark::State& state) {
+    const int index = int(state.range(0));
+    if (!OpenWith(state, index)) return;
+    SetAutoCentreHandle(true);
+    const int sprite = LoadImageStrip(GameFile("Common/icons.png"), 16, 16, 0, 1, kImageMasked);
+    if (!sprite) {
+        state.SkipWithError("icons.png not found; build the game folder first");
+        CloseAll();
+        return;
+    }
+    int best = 0;
+    double at2000 = 0, at5000 = 0;
+    for (auto _ : state) {
+        Pacer pacer;
+        for (int f = 0; f < 30; ++f) PacedFrameMs(pacer, sprite, 0);  // the intro's frames settle the rate
+        best = 0;
+        for (int n = kStep; n <= kMaxSprites; n += kStep) {
+            PacedFrameMs(pacer, sprite, n);
+            if (n == kStep) continue;
+            if (pacer.frameRate >= kTarget - kMargin) best = n;
+            if (pacer.frameRate <= kTarget - kMargin) break;
+        }
+        at2000 = PacedFrameMs(pacer, sprite, 2000);
+        at5000 = PacedFrameMs(pacer, sprite, 5000);
+    }
+    state.SetLabel(kBackends[index].name);
+    state.counters["best_n"] = best;
+    state.counters["frame_ms_n2000"] = at2000;
+    state.counters["frame_ms_n5000"] = at5000;
+    CloseAll();
+}
+
+// A plain title-loop frame: the turned backdrop stripes and FramePresent with its real pacing.
+// The process CPU time per frame is what the back end costs; the pacing sleep is not counted.
+void BM_TitleFrameCpu(benchmark::State& state) {
+    const int index = int(state.range(0));
+    if (!OpenWith(state, index)) return;
+    ResetProcessState();
+    VirtualWidth = kVirtualW;
+    VirtualHeight = kVirtualH;
+    LastFrameEnd = Millis();
+    for (auto _ : state) {
+        BeginFrame();
+        DrawBackground();
+        FramePresent(1);
+    }
+    state.SetLabel(kBackends[index].name);
+    CloseAll();
+}
+
+ect Make(int kind, float x, float y, float xs = 0, float ys = 0) {
+    ect o;
+    o.t = kind;
+    o.x = x;
+    o.y = y;
+    o.xs = xs;
+    o.ys = ys;
+    o.health = 100;
+    return o;
+}
+
+// Four plates, 50 pickups, 60 intruders and 20 bursts that keep their make-up when replayed.
+std::list<ect> BusyBoard() {
+    std::list<ect> board;
+    board.push_back(Make(kPlate, 200, 200));
+    for (int i = 1; i < 4; ++i) board.push_back(Make(kPlate, 560 + 60.0f * i, 400));
+    for (int i = 0; i < 50; ++i) board.push_back(Make(kPickup, 260 + 15.0f * i, i % 2 ? 100 : 860));
+    for (int i = 0; i < 60; ++i) board.push_back(Make(kIntruder, 20.0f * i, 10));
+    for (int i = 0; i < 20; ++i)
+        board.push_back(Make(i % 2 ? kIntruderBurst : kPickupBurst, 100 + 50.0f * i, 700, 8, 8));
+    return board;
+}
+
+// A busy game frame (rules, backdrop, every object, FramePresent with its pacing), CPU time only.
+void BM_GameFrameCpu(benchmark::State& state) {
+    const int index = int(state.range(0));
+    if (!OpenWith(state, index)) return;
+    ResetProcessState();
+    VirtualWidth = kVirtualW;
+    VirtualHeight = kVirtualH;
+    SetAutoCentreHandle(true);
+    GameSheet = LoadImageStrip(GameFile("295/gfx.png"), 32, 32, 0, 100, kImageMasked | kImageFiltered);
+    TwirlImage = LoadImageFile(GameFile("295/twirl.png"), kImageMasked | kImageFiltered);
+    if (!GameSheet) {
+        state.SkipWithError("gfx.png not found; build the game folder first");
+        CloseAll();
+        return;
+    }
+    Difficulty = 1;
+    const std::list<ect> board = BusyBoard();
+    GameRun run;
+    StartGame(run);
+    LastFrameEnd = Millis();
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameObjects = board;
+        run.held = &GameObjects.front();
+        run.holding = true;
+        run.latch = true;
+        run.quota = 60;
+        run.sx = 0.5f;
+        state.ResumeTiming();
+        RunGameFrame(run);
+    }
+    state.SetLabel(kBackends[index].name);
+    GameSheet = TwirlImage = 0;
+    CloseAll();
+}
+
+// A private Xvfb goes when the benchmark binary does.
+struct XvfbGuard {
+    ~XvfbGuard() { xvfb::StopPrivateXvfb(); }
+} gXvfbGuard;
+
+}  // namespace
+
+BENCHMARK(BM_EngineTestMeasurement)->DenseRange(0, 2)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_TitleFrameCpu)->DenseRange(0, 2)->Iterations(120)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameCpu)->DenseRange(0, 2)->Iterations(120)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
