@@ -49,5 +49,11 @@ void EndProcess(int status) {
     std::exit(status);
 }
 
+void ShowMessageBox(const std::string& title, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    std::fflush(stderr);
+    plat::CurrentHost().ShowMessageBox(title, text);
+}
+
 // The title belongs to the window the host keeps, and survives the window being reopened.
 void SetApplicationTitle(const std::string& title) { plat::CurrentHost().SetTitle(title); }

@@ -159,8 +159,8 @@ bool SavePixelsAsPng(const Pixels& pixels, const std::string& file, int level) {
         p[2] = uint8_t(c);
         if (withAlpha) p[3] = uint8_t(c >> 24);
     }
-    std::string tempName;
-    const int fd = plat::OpenTemporary(file, tempName);
+    std::string tempName, target;
+    const int fd = plat::OpenTemporary(file, tempName, target);
     if (fd < 0) return false;
     // The encoder writes through its own stdio stream on a second descriptor, so the first (and
     // the lock on the temporary file) stays ours until the file is renamed into place.
@@ -168,14 +168,14 @@ bool SavePixelsAsPng(const Pixels& pixels, const std::string& file, int level) {
     FILE* stream = encoderFd < 0 ? nullptr : fdopen(encoderFd, "wb");
     if (!stream) {
         if (encoderFd >= 0) close(encoderFd);
-        plat::FinishTemporary(fd, tempName, file, false);
+        plat::FinishTemporary(fd, tempName, target, false);
         return false;
     }
     bool ok = plat::WritePngStream(stream, bytes.data(), pixels.width, pixels.height, withAlpha,
                                    level < 0 ? 0 : level > 9 ? 9 : level);
     ok = std::fflush(stream) == 0 && ok && !std::ferror(stream);
     ok = std::fclose(stream) == 0 && ok;
-    return plat::FinishTemporary(fd, tempName, file, ok);
+    return plat::FinishTemporary(fd, tempName, target, ok);
 }
 
 Pixels LoadPixelsFromPng(const std::string& file) {
