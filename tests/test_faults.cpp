@@ -339,8 +339,8 @@ TEST_F(Faults, OverlappingSavesOfOneFileDoNotMix) {
 // the failure is logged, nothing is left behind, and the next save with room succeeds.
 TEST_F(Faults, FullDiskAtEveryByteOfASaveKeepsTheOldFile) {
     const std::map<std::string, std::string> logged = {
-        {"nuscores.dat", "\tCould not write nuscores.dat; the previous file is kept"},
-        {"Setup.ini", "\tCould not write Setup.ini"},
+        {"nuscores.dat", "\tCould not write nuscores.dat: No space left on device"},
+        {"Setup.ini", "\tCould not write Setup.ini: No space left on device"},
     };
     for (const SavedFile& f : kSavedFiles) {
         // Small enough to try every byte count.
@@ -452,9 +452,9 @@ TEST_F(Faults, ReadOnlyFilesFolderIsPlayedThroughAndKeepsEveryFile) {
         const auto count = [&](const std::string& line) {
             return std::count(log.begin(), log.end(), line);
         };
-        EXPECT_EQ(count("\tCould not write nuscores.dat; the previous file is kept"), 2)
+        EXPECT_EQ(count("\tCould not write nuscores.dat: Permission denied"), 2)
             << "at the game's end and at shutdown";
-        EXPECT_EQ(count("\tCould not write Setup.ini"), 1);
+        EXPECT_EQ(count("\tCould not write Setup.ini: Permission denied"), 1);
         EXPECT_EQ(count("\tSaved Screenshot 0"), 1);
         EXPECT_EQ(count("Closing Up"), 1);
     }
