@@ -70,8 +70,9 @@ constexpr const char* kRule = "----------------------------";
 
 constexpr const char* kAlreadyRunningTitle = "Crockery Drift";
 constexpr const char* kAlreadyRunningText =
-    "The game is already running from this folder. Only one copy at a time can keep the scores "
-    "and settings, so this one closes: switch to the window of the one that runs.";
+    "The game is already running from this folder.\n"
+    "Only one copy at a time can keep the scores and settings,\n"
+    "so this one closes: switch to the window of the one that runs.";
 
 // Whether the start of name, upper-cased, is prefix.
 bool StartsWithUpper(const std::string& name, const std::string& prefix) {

@@ -239,7 +239,7 @@ bool ClaimCurrentFolder();
 // ---------------------------------------------------------------------------------------------
 
 // For what the player must learn when the game will not run: a line on stderr, and a message box
-// where a display is available. The box belongs to a process of its own, so this returns at once
+// where a display is available, whose lines break where `text` has "\n". The box belongs to a process of its own, so this returns at once
 // and the program may end while the box waits for the player to close it.
 void ShowMessageBox(const std::string& title, const std::string& text);
 
