@@ -619,6 +619,30 @@ TEST_F(Faults, UnreadableFileIsPlayedThroughAndKeptByteForByte) {
             EXPECT_EQ(LocalScores.size(), size_t(kRecords + 1));
         }
     }
+
+    // Both at once: one notice names both, since notices stack closer than their height and a
+    // second would hide the first.
+    headless::Install(root.string());
+    ResetProcessState();
+    fs::remove_all(files() / "Setup.ini");
+    fs::create_directory(files() / "Setup.ini");
+    fs::remove_all(gameFolder() / "nuscores.dat");
+    const std::string scores = "the player's scores\r\n";
+    WriteBytes(gameFolder() / "nuscores.dat", scores);
+    plat::SetFileReadFault("nuscores.dat", 0, EACCES);
+    std::vector<std::string> atTitle;
+    Session look;
+    look.play = false;
+    look.also = [&](Session::Step, int) {
+        if (atTitle.empty() && DisplayOpened == 1 && PathKind(kCrashMarker) == 0)
+            for (const ment& m : Notices) atTitle.push_back(m.txt);
+    };
+    EXPECT_EQ(look.Run(), 0);
+    plat::SetFileReadFault("", 0, 0);
+    EXPECT_EQ(atTitle, std::vector<std::string>{
+                           "Could not read Setup.ini and nuscores.dat: changes will not be saved"});
+    EXPECT_TRUE(fs::is_directory(files() / "Setup.ini"));
+    EXPECT_EQ(ReadBytes(gameFolder() / "nuscores.dat"), scores);
 }
 
 // Setup.ini, the score file and a screenshot kept as symbolic links into another folder (a synced

@@ -9,17 +9,11 @@
 
 namespace {
 
-// Files found unreadable this run, in the order found, each with what the player is told.
-struct KeptFile {
-    std::string file;
-    std::string notice;
-};
-std::vector<KeptFile> gKept;
+std::vector<std::string> gKept;  // files found unreadable this run, in the order found
 
 void Keep(const std::string& file, const std::string& reason) {
     WriteLog("\tCould not read " + file + ": " + reason + "; it is kept as it is this run");
-    if (PlayerFileKept(file)) return;
-    gKept.push_back({file, "Could not read " + file + ": changes will not be saved"});
+    if (!PlayerFileKept(file)) gKept.push_back(file);
 }
 
 }  // namespace
@@ -42,8 +36,7 @@ bool ClosePlayerFile(int stream, const std::string& file) {
 }
 
 bool PlayerFileKept(const std::string& file) {
-    return std::any_of(gKept.begin(), gKept.end(),
-                       [&file](const KeptFile& kept) { return kept.file == file; });
+    return std::find(gKept.begin(), gKept.end(), file) != gKept.end();
 }
 
 bool SavePlayerFile(const std::string& file, const std::vector<std::string>& lines) {
@@ -65,10 +58,12 @@ bool SavePlayerFile(const std::string& file, const std::vector<std::string>& lin
     return false;
 }
 
-std::vector<std::string> KeptFileNotices() {
-    std::vector<std::string> notices;
-    for (const KeptFile& kept : gKept) notices.push_back(kept.notice);
-    return notices;
+std::string KeptFilesNotice() {
+    if (gKept.empty()) return {};
+    std::string files;
+    for (size_t i = 0; i < gKept.size(); ++i)
+        files += (i == 0 ? "" : i + 1 == gKept.size() ? " and " : ", ") + gKept[i];
+    return "Could not read " + files + ": changes will not be saved";
 }
 
 void ResetPlayerFiles() { gKept.clear(); }

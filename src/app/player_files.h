@@ -20,9 +20,10 @@ bool PlayerFileKept(const std::string& file);
 // False, with one log line giving the reason, when the new text did not take its place.
 bool SavePlayerFile(const std::string& file, const std::vector<std::string>& lines);
 
-// What the title screen tells the player about the files kept this run, one notice each; posted
-// at the title rather than while loading, where a notice would expire unseen.
-std::vector<std::string> KeptFileNotices();
+// What the title screen tells the player about the files kept this run, in one notice (notices
+// stack closer than their height, so a second one would hide the first); empty when none was
+// kept. Posted at the title rather than while loading, where a notice would expire unseen.
+std::string KeptFilesNotice();
 
 // Forgets the files kept, for a fresh run in the same process.
 void ResetPlayerFiles();

@@ -180,7 +180,7 @@ void Main() {
     StepPalette(1024);
     while (Millis() < LoadingDeadline) Sleep(1);
 
-    for (const std::string& notice : KeptFileNotices()) PostNotice(notice, 1);
+    if (const std::string notice = KeptFilesNotice(); !notice.empty()) PostNotice(notice, 1);
     TitleScreen();
     Shutdown();
 }
