@@ -209,6 +209,8 @@ int LockSharedTemporary(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
 // The file a save of `path` replaces: `path` itself, or, when it is a symbolic link, the end of
 // its chain of links (which need not exist yet). Saving there keeps the link a link, pointing
 // at the new text. Empty, with errno set, for a chain that loops.
@@ -227,6 +229,8 @@ std::string FinalTarget(std::string path) {
     errno = ELOOP;
     return {};
 }
+
+}  // namespace
 
 // The temporary file an atomic write of `path` goes to: one hidden name beside the target, reused
 // by every write. A writer killed mid-write leaves that one file, which the next write takes
