@@ -1,7 +1,8 @@
 // Whole runs of the real executable on a private X server, driven by real pointer and key input
 // (xdotool) and watched through grabs of the screen: a first start quit from the title, a whole
 // game ending in a name on the high scores, the F11 screenshot, the fallback after a start that
-// died while loading, and the window closed while loading, in a game and at the name prompt.
+// died while loading, the window closed while loading, in a game and at the name prompt, and a
+// second copy started on the same folder.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -16,12 +17,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/startup.h"
 #include "app/state.h"
 #include "platform/platform.h"
 #include "process_helpers.h"
@@ -307,6 +310,17 @@ protected:
         return false;
     }
 
+    // The id of the game's message box window, in decimal as xdotool prints ids; empty while
+    // there is none. Found through the window tree: the box's title is UTF-8 only, which
+    // xdotool's search does not read.
+    std::string MessageBoxWindow() const {
+        const std::string tree = testproc::Capture("DISPLAY=" + display_ + " xwininfo -root -tree");
+        const size_t at = tree.find(" \"Crockery Drift\":");
+        const size_t id = at == std::string::npos ? at : tree.rfind("0x", at);
+        if (id == std::string::npos) return {};
+        return std::to_string(std::stoul(tree.substr(id, at - id), nullptr, 16));
+    }
+
     bool WaitForLog(const std::string& line, double seconds = kStepSeconds) const {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         do {
@@ -581,6 +595,79 @@ TEST_F(EndToEnd, WindowClosedAtTheNamePromptKeepsTheFinishedGame) {
     ASSERT_EQ(records.size(), 1u) << "the finished game was lost";
     EXPECT_EQ(records[0].Name, "Player");
     EXPECT_EQ(records[0].Quit, 1);
+}
+
+// Every file below Files/ with its bytes.
+std::map<fs::path, std::string> FilesBelow(const fs::path& folder) {
+    std::map<fs::path, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path()] = ReadFile(entry.path());
+    return files;
+}
+
+// A second start on the same folder while the game runs, as a double click on the menu entry
+// makes: it ends by itself with a line on stderr and a message box, and leaves every file of the
+// first copy as it was: its log, its settings, its scores, and no crash marker. The first copy
+// plays on and ends as usual.
+TEST_F(EndToEnd, SecondCopyOnTheSameFolderEndsByItselfAndTouchesNothing) {
+    WriteGameFile("Setup.ini", kSmallSetup);
+    {
+        const std::string before = CurrentFolder();
+        ASSERT_TRUE(ChangeFolder(FilesPath("295").string()));
+        BuildDefaultKey();
+        Scores earlier;
+        earlier.Score = 4321;
+        earlier.Timestamp = 1000;
+        earlier.Name = "Earlier";
+        LocalScores = {earlier};
+        EXPECT_TRUE(SaveScores());
+        LocalScores.clear();
+        ChangeFolder(before);
+    }
+    ASSERT_TRUE(Launch()) << "the window never appeared\n" << Log();
+    ASSERT_TRUE(WaitForTitle("title"));
+    const auto firstCopysFiles = FilesBelow(game_ / "Files");
+
+    const pid_t second = testproc::Spawn({(game_ / "crockery-drift").string()}, game_,
+                                         {{"DISPLAY", display_}}, game_ / "second.txt");
+    const int secondStatus = testproc::WaitForExit(second, kStepSeconds);
+    if (secondStatus < 0) testproc::Stop(second);
+    EXPECT_EQ(secondStatus, kAlreadyRunningStatus);
+    EXPECT_NE(ReadFile(game_ / "second.txt").find("already running"), std::string::npos)
+        << ReadFile(game_ / "second.txt");
+    // The box stays after its program has ended, until the player closes it.
+    std::string box;
+    for (int i = 0; i < 100 && box.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        box = MessageBoxWindow();
+    }
+    ASSERT_FALSE(box.empty()) << "no message box";
+    Look("second-copy-told");
+    EXPECT_TRUE(SendCloseRequest(display_, box));
+    for (int i = 0; i < 100 && !box.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        box = MessageBoxWindow();
+    }
+    EXPECT_TRUE(box.empty()) << "the message box did not close";
+
+    const auto afterSecond = FilesBelow(game_ / "Files");
+    EXPECT_EQ(afterSecond.size(), firstCopysFiles.size());
+    for (const auto& [file, bytes] : firstCopysFiles) {
+        const auto now = afterSecond.find(file);
+        ASSERT_NE(now, afterSecond.end()) << file << " is gone";
+        EXPECT_EQ(now->second, bytes) << file << " changed";
+    }
+    EXPECT_FALSE(fs::exists(FilesPath("295/crash.dat")));
+
+    ASSERT_TRUE(Running()) << "the first copy ended too";
+    EXPECT_EQ(CloseGamePolitely(), 0);
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Orrinvale's Tallyhall Engine"), 0u) << log;
+    EXPECT_EQ(log.find("Orrinvale's Tallyhall Engine", 1), std::string::npos) << "two banners";
+    EXPECT_NE(log.find("Play again, soon!!"), std::string::npos);
+    const std::vector<Scores> records = StoredRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].Name, "Earlier");
 }
 
 TEST_F(EndToEnd, WindowClosedWhileLoadingEndsCleanlyWithoutACrashMarker) {

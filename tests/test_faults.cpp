@@ -19,6 +19,7 @@
 #include "headless_fixture.h"
 
 #include "app/display.h"
+#include "app/player_files.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
 #include "audio/sfx.h"
@@ -56,6 +57,16 @@ std::vector<std::string> Strays(const fs::path& folder, const std::vector<std::s
             strays.push_back(name);
     }
     return strays;
+}
+
+// Temporary files of a save of `file` left beside it: hidden names that start with its own.
+std::vector<std::string> TemporariesOf(const fs::path& file) {
+    std::vector<std::string> found;
+    const std::string prefix = "." + file.filename().string();
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            found.push_back(entry.path().filename().string());
+    return found;
 }
 
 Scores Record(int64_t score, const std::string& name) {
@@ -339,8 +350,8 @@ TEST_F(Faults, OverlappingSavesOfOneFileDoNotMix) {
 // the failure is logged, nothing is left behind, and the next save with room succeeds.
 TEST_F(Faults, FullDiskAtEveryByteOfASaveKeepsTheOldFile) {
     const std::map<std::string, std::string> logged = {
-        {"nuscores.dat", "\tCould not write nuscores.dat; the previous file is kept"},
-        {"Setup.ini", "\tCould not write Setup.ini"},
+        {"nuscores.dat", "\tCould not write nuscores.dat: No space left on device"},
+        {"Setup.ini", "\tCould not write Setup.ini: No space left on device"},
     };
     for (const SavedFile& f : kSavedFiles) {
         // Small enough to try every byte count.
@@ -433,14 +444,19 @@ TEST_F(Faults, ReadOnlyFilesFolderIsPlayedThroughAndKeepsEveryFile) {
         const std::vector<std::string> filesBefore = Strays(files(), {});
         const std::vector<std::string> gameBefore = Strays(gameFolder(), {});
 
-        // The child reports how far it got in its exit status: games played, then the run's own.
+        // The child reports how far it got in its exit status: games played, plus 10 when the
+        // player was told the game's score was not saved, then the run's own.
         const int status = InReadOnlyChild(root, [] {
             Session session;
+            bool told = false;
+            session.also = [&told](Session::Step, int) {
+                for (const ment& m : Notices) told = told || m.txt == kScoreNotSavedNotice;
+            };
             const int exit = session.Run();
-            return exit == 0 ? session.gamesPlayed : 100 + exit;
+            return exit == 0 ? session.gamesPlayed + (told ? 10 : 0) : 100 + exit;
         });
         if (status < 0) GTEST_SKIP() << "no way here to make a folder that cannot be written";
-        EXPECT_EQ(status, 1) << "one game played and a clean exit";
+        EXPECT_EQ(status, 11) << "one game played, its failed save told, and a clean exit";
 
         EXPECT_EQ(ReadBytes(files() / "Setup.ini"), setup);
         EXPECT_EQ(ReadBytes(gameFolder() / "nuscores.dat"), scores);
@@ -452,9 +468,9 @@ TEST_F(Faults, ReadOnlyFilesFolderIsPlayedThroughAndKeepsEveryFile) {
         const auto count = [&](const std::string& line) {
             return std::count(log.begin(), log.end(), line);
         };
-        EXPECT_EQ(count("\tCould not write nuscores.dat; the previous file is kept"), 2)
+        EXPECT_EQ(count("\tCould not write nuscores.dat: Permission denied"), 2)
             << "at the game's end and at shutdown";
-        EXPECT_EQ(count("\tCould not write Setup.ini"), 1);
+        EXPECT_EQ(count("\tCould not write Setup.ini: Permission denied"), 1);
         EXPECT_EQ(count("\tSaved Screenshot 0"), 1);
         EXPECT_EQ(count("Closing Up"), 1);
     }
@@ -505,6 +521,171 @@ TEST_F(Faults, FullDiskUnderAScreenshotKeepsTheOldFile) {
         EXPECT_EQ(Strays(files(), {Session::ShotName()}), std::vector<std::string>{})
             << "budget " << c.budget;
     }
+}
+
+// A player's file that is there but cannot be read whole (no permission, a disk error part way,
+// a folder in its place): the visit is played through on what could be read, the title says so
+// from its first frame, a game's failed save says so too, and afterwards the file holds exactly
+// the bytes it held before. The other file is saved as usual.
+TEST_F(Faults, UnreadableFileIsPlayedThroughAndKeptByteForByte) {
+    enum class Broken { kCannotOpen, kBreaksOff, kFolder };
+    struct Case {
+        const char* file;
+        Broken broken;
+        const char* reason;  // as the log gives it
+    };
+    const Case cases[] = {
+        {"Setup.ini", Broken::kCannotOpen, "Permission denied"},
+        {"Setup.ini", Broken::kBreaksOff, "Input/output error part way through"},
+        {"Setup.ini", Broken::kFolder, "Is a directory"},
+        {"nuscores.dat", Broken::kCannotOpen, "Permission denied"},
+        {"nuscores.dat", Broken::kBreaksOff, "Input/output error part way through"},
+        {"nuscores.dat", Broken::kFolder, "Is a directory"},
+    };
+    const std::string setup =
+        "[Graphics]\r\nWidth=640\r\nHeight=480\r\n\r\n[Audio]\r\nMaster = 80\r\nSound = 70\r\n"
+        "Music = 60\r\n\r\n[Controls]\r\nKey=0,87\r\n";
+    constexpr int kRecords = 5;
+    for (const Case& c : cases) {
+        const bool scoresBroken = std::string(c.file) == "nuscores.dat";
+        SCOPED_TRACE(std::string(c.file) + ": " + c.reason);
+        headless::Install(root.string());
+        ResetProcessState();
+        fs::remove_all(files() / "Setup.ini");
+        fs::remove_all(gameFolder() / "nuscores.dat");
+        WriteBytes(files() / "Setup.ini", setup);
+        ASSERT_TRUE(ChangeFolder(gameFolder().string()));
+        for (int i = 0; i < kRecords; ++i) LocalScores.push_back(Record(100 + i, "earlier"));
+        ASSERT_TRUE(SaveScores());
+        LocalScores.clear();
+        ASSERT_TRUE(ChangeFolder(root.string()));
+        const fs::path broken = (scoresBroken ? gameFolder() : files()) / c.file;
+        if (c.broken == Broken::kFolder) {
+            fs::remove(broken);
+            fs::create_directory(broken);
+        }
+        if (c.broken == Broken::kCannotOpen) plat::SetFileReadFault(c.file, 0, EACCES);
+        if (c.broken == Broken::kBreaksOff) plat::SetFileReadFault(c.file, 30, EIO);
+        const auto bytes = [&broken] {
+            return fs::is_directory(broken) ? std::string("(a folder)") : ReadBytes(broken);
+        };
+        const std::string before = bytes();
+
+        std::vector<std::string> atTitle, afterGame;
+        bool titleUp = false;
+        Session session;
+        session.also = [&](Session::Step step, int stepFrames) {
+            // Display set-up removes the crash marker last; the next frame is the title's first.
+            if (!titleUp && DisplayOpened == 1 && PathKind(kCrashMarker) == 0) {
+                titleUp = true;
+                for (const ment& m : Notices) atTitle.push_back(m.txt);
+            }
+            if (step == Session::kOnTitle && stepFrames == 1)
+                for (const ment& m : Notices) afterGame.push_back(m.txt);
+        };
+        EXPECT_EQ(session.Run(), 0);
+        EXPECT_EQ(session.gamesPlayed, 1);
+        plat::SetFileReadFault("", 0, 0);
+
+        EXPECT_EQ(bytes(), before);
+        EXPECT_EQ(TemporariesOf(broken), std::vector<std::string>{});
+        const std::vector<std::string> log = ReadLines(files() / "Debug.txt");
+        const auto count = [&log](const std::string& line) {
+            return std::count(log.begin(), log.end(), line);
+        };
+        EXPECT_EQ(count("\tCould not read " + std::string(c.file) + ": " + c.reason +
+                        "; it is kept as it is this run"),
+                  1);
+        EXPECT_EQ(count("\tCould not write " + std::string(c.file) +
+                        ": it could not be read at start-up"),
+                  scoresBroken ? 2 : 1)
+            << "after the game and at shutdown, or at shutdown";
+        EXPECT_EQ(atTitle, std::vector<std::string>{"Could not read " + std::string(c.file) +
+                                                    ": changes will not be saved"});
+        EXPECT_EQ(std::count(afterGame.begin(), afterGame.end(), kScoreNotSavedNotice),
+                  scoresBroken ? 1 : 0);
+
+        // The run went on with what it had: defaults for the settings, and the other file saved
+        // with this run's values. A file that broke off keeps none of what was read before it.
+        EXPECT_EQ(Settings[Width], scoresBroken ? 640 : 800);
+        EXPECT_EQ(Settings[MasterVolume], scoresBroken ? 80 : 50);
+        if (scoresBroken) {
+            const std::vector<std::string> saved = ReadLines(files() / "Setup.ini");
+            EXPECT_NE(std::find(saved.begin(), saved.end(), "Master = 80"), saved.end());
+        } else {
+            ASSERT_TRUE(ChangeFolder(gameFolder().string()));
+            LocalScores.clear();
+            LoadScores();
+            EXPECT_EQ(LocalScores.size(), size_t(kRecords + 1));
+        }
+    }
+
+    // Both at once: one notice names both, since notices stack closer than their height and a
+    // second would hide the first.
+    headless::Install(root.string());
+    ResetProcessState();
+    fs::remove_all(files() / "Setup.ini");
+    fs::create_directory(files() / "Setup.ini");
+    fs::remove_all(gameFolder() / "nuscores.dat");
+    const std::string scores = "the player's scores\r\n";
+    WriteBytes(gameFolder() / "nuscores.dat", scores);
+    plat::SetFileReadFault("nuscores.dat", 0, EACCES);
+    std::vector<std::string> atTitle;
+    Session look;
+    look.play = false;
+    look.also = [&](Session::Step, int) {
+        if (atTitle.empty() && DisplayOpened == 1 && PathKind(kCrashMarker) == 0)
+            for (const ment& m : Notices) atTitle.push_back(m.txt);
+    };
+    EXPECT_EQ(look.Run(), 0);
+    plat::SetFileReadFault("", 0, 0);
+    EXPECT_EQ(atTitle, std::vector<std::string>{
+                           "Could not read Setup.ini and nuscores.dat: changes will not be saved"});
+    EXPECT_TRUE(fs::is_directory(files() / "Setup.ini"));
+    EXPECT_EQ(ReadBytes(gameFolder() / "nuscores.dat"), scores);
+}
+
+// Setup.ini, the score file and a screenshot kept as symbolic links into another folder (a synced
+// one, say): each save writes the link's target, and the links stay links. A relative link, an
+// absolute one, and a link to a link.
+TEST_F(Faults, LinkedFilesStayLinksAndTheirTargetsTakeTheSaves) {
+    const fs::path synced = root / "synced";
+    fs::create_directories(synced / "deeper");
+    WriteBytes(synced / "Setup.ini", "Width=640\r\nHeight=480\r\nMaster = 80\r\n");
+    fs::create_symlink("../synced/Setup.ini", files() / "Setup.ini");
+    ASSERT_TRUE(ChangeFolder(gameFolder().string()));
+    LocalScores = {Record(7, "earlier")};
+    ASSERT_TRUE(SaveScores());
+    LocalScores.clear();
+    fs::rename(gameFolder() / "nuscores.dat", synced / "deeper" / "nuscores.dat");
+    fs::create_symlink("deeper/nuscores.dat", synced / "scores-link");
+    fs::create_symlink(synced / "scores-link", gameFolder() / "nuscores.dat");
+    WriteBytes(synced / "shot.png", "an older picture");
+    fs::create_symlink(synced / "shot.png", files() / Session::ShotName());
+
+    ASSERT_TRUE(ChangeFolder(root.string()));
+    Session session;
+    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(session.gamesPlayed, 1);
+
+    EXPECT_EQ(fs::read_symlink(files() / "Setup.ini"), "../synced/Setup.ini");
+    EXPECT_EQ(fs::read_symlink(gameFolder() / "nuscores.dat"), synced / "scores-link");
+    EXPECT_EQ(fs::read_symlink(synced / "scores-link"), "deeper/nuscores.dat");
+    EXPECT_EQ(fs::read_symlink(files() / Session::ShotName()), synced / "shot.png");
+    const std::vector<std::string> setup = ReadLines(synced / "Setup.ini");
+    EXPECT_NE(std::find(setup.begin(), setup.end(), "[Graphics]"), setup.end());
+    EXPECT_NE(std::find(setup.begin(), setup.end(), "Master = 80"), setup.end());
+    EXPECT_EQ(ReadBytes(synced / "shot.png").substr(0, 4), "\x89PNG");
+    ASSERT_TRUE(ChangeFolder((synced / "deeper").string()));
+    LocalScores.clear();
+    LoadScores();
+    EXPECT_EQ(LocalScores.size(), 2u) << "the earlier record and this visit's game";
+    // Nothing left beside the links or the targets.
+    EXPECT_EQ(Strays(synced, {"Setup.ini", "scores-link", "shot.png"}), std::vector<std::string>{});
+    EXPECT_EQ(Strays(synced / "deeper", {"nuscores.dat"}), std::vector<std::string>{});
+    for (const fs::path& link : {files() / "Setup.ini", gameFolder() / "nuscores.dat",
+                                 files() / Session::ShotName()})
+        EXPECT_EQ(TemporariesOf(link), std::vector<std::string>{});
 }
 
 // A log on a full disk: every line is lost, but the visit is played through and the other files

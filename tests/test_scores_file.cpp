@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/log.h"
+#include "app/player_files.h"
 #include "app/state.h"
 #include "platform/files_internal.h"
 #include "platform/platform.h"
@@ -33,6 +34,7 @@ protected:
         LocalScores.clear();
         StoredUser = StoredPassword = "";
         PlayerName = "Player";
+        ResetPlayerFiles();
     }
     void TearDown() override {
         plat::SetFileWriteFault(-1);

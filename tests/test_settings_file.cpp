@@ -389,7 +389,8 @@ TEST_F(SetupFile, FailedWriteKeepsThePreviousFileWhole) {
     WriteFromGameFolder();
     plat::SetFileWriteFault(-1);
     EXPECT_EQ(WrittenSetup(), previous);
-    EXPECT_EQ(LogLines(), std::vector<std::string>{"\tCould not write Setup.ini"});
+    EXPECT_EQ(LogLines(),
+              std::vector<std::string>{"\tCould not write Setup.ini: No space left on device"});
     for (const auto& entry : fs::directory_iterator(root + "/Files"))
         EXPECT_TRUE(entry.is_directory() || entry.path().filename() == "Setup.ini" ||
                     entry.path().filename() == "Debug.txt")
@@ -401,13 +402,14 @@ TEST_F(SetupFile, UnwritablePlaceIsLoggedNotFatal) {
     fs::create_directory(InFiles("Setup.ini"));
     WriteFromGameFolder();
     EXPECT_TRUE(fs::is_directory(InFiles("Setup.ini")));
-    EXPECT_EQ(LogLines(), std::vector<std::string>{"\tCould not write Setup.ini"});
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"\tCould not write Setup.ini: Is a directory"});
 
     // The same folder read as the settings file is ignored by the reader, with a line to say so.
     ASSERT_TRUE(ChangeFolder(".."));
     LoadSetup();
     EXPECT_TRUE(SetupState::Current() == defaults);
-    EXPECT_EQ(LogLines().back(), "\tCould not read Setup.ini");
+    EXPECT_EQ(LogLines().back(),
+              "\tCould not read Setup.ini: Is a directory; it is kept as it is this run");
 }
 
 }  // namespace

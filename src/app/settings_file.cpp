@@ -2,10 +2,13 @@
 // ignored) and a writer that always produces the same fixed layout.
 #include "app/settings_file.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/log.h"
+#include "app/player_files.h"
 #include "app/state.h"
 #include "input/controls.h"
 #include "input/fields.h"
@@ -123,18 +126,23 @@ std::string LastFolderName(std::string path) {
 
 void LoadSetup() {
     AudioDriverLineSeen = 0;
-    if (PathKind(kSetupFile) == 0) return;
-    int stream = OpenForReading(kSetupFile);
-    if (stream == 0) {
-        WriteLog("\tCould not read Setup.ini");
-        return;
-    }
+    const int stream = OpenPlayerFile(kSetupFile);
+    if (stream == 0) return;
     WriteLog("\tReading Setup File");
+    // A file that breaks off part way may end in half a line ("Width=12" of "Width=1280"), so
+    // none of it is trusted then: the run goes on with what it had before reading.
+    int settingsBefore[std::size(Settings)];
+    int bindingsBefore[std::size(Bindings)];
+    std::copy(std::begin(Settings), std::end(Settings), settingsBefore);
+    std::copy(std::begin(Bindings), std::end(Bindings), bindingsBefore);
     // At least one line is handled, so an empty file still reads as one empty line.
     do {
         ReadSetupLine(ReadTextLine(stream));
     } while (!AtEndOfStream(stream));
-    CloseStream(stream);
+    if (ClosePlayerFile(stream, kSetupFile)) return;
+    std::copy(std::begin(settingsBefore), std::end(settingsBefore), Settings);
+    std::copy(std::begin(bindingsBefore), std::end(bindingsBefore), Bindings);
+    AudioDriverLineSeen = 0;
 }
 
 void WriteSetup() {
@@ -146,15 +154,7 @@ void WriteSetup() {
     const bool inGameFolder = before.empty() || LastFolderName(before) == gameFolderName;
     if (inGameFolder) ChangeFolder("..");
 
-    // The platform writes a temporary file and renames it over Setup.ini only when every line
-    // went out, so a full disk or a crash keeps the previous file whole.
-    int stream = OpenForWriting(kSetupFile, true);
-    bool written = stream != 0;
-    if (stream != 0) {
-        for (const std::string& line : SetupLines()) written = WriteTextLine(stream, line) && written;
-        written = CloseStream(stream) && written;
-    }
-    if (!written) WriteLog("\tCould not write Setup.ini");
+    SavePlayerFile(kSetupFile, SetupLines());
 
     if (!inGameFolder) return;
     if (before.empty() || !ChangeFolder(before)) ChangeFolder(GameFolder());

@@ -7,12 +7,14 @@
 
 #include "app/display.h"
 #include "app/log.h"
+#include "app/player_files.h"
 #include "app/settings_file.h"
 #include "app/shutdown.h"
 #include "app/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "game/game_assets.h"
+#include "game/objects.h"
 #include "input/controls.h"
 #include "platform/platform.h"
 #include "scores/scramble.h"
@@ -65,6 +67,12 @@ const char* const kAboutLines[] = {
 static_assert(std::size(kAboutLines) == 37);
 
 constexpr const char* kRule = "----------------------------";
+
+constexpr const char* kAlreadyRunningTitle = "Crockery Drift";
+constexpr const char* kAlreadyRunningText =
+    "The game is already running from this folder.\n"
+    "Only one copy at a time can keep the scores and settings,\n"
+    "so this one closes: switch to the window of the one that runs.";
 
 // Whether the start of name, upper-cased, is prefix.
 bool StartsWithUpper(const std::string& name, const std::string& prefix) {
@@ -142,6 +150,12 @@ void Main() {
     BuildDefaultKey();
 
     ChangeFolder("Files/");
+    // A second copy on the same folder would replace the first one's log at once and, at its end,
+    // its settings and scores: it leaves before it has touched anything.
+    if (!ClaimCurrentFolder()) {
+        ShowMessageBox(kAlreadyRunningTitle, kAlreadyRunningText);
+        EndProcess(kAlreadyRunningStatus);
+    }
     OpenLog();
     WriteBanner();
 
@@ -166,6 +180,7 @@ void Main() {
     StepPalette(1024);
     while (Millis() < LoadingDeadline) Sleep(1);
 
+    if (const std::string notice = KeptFilesNotice(); !notice.empty()) PostNotice(notice, 1);
     TitleScreen();
     Shutdown();
 }

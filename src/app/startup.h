@@ -3,6 +3,8 @@
 #pragma once
 
 // Runs the whole program; ends in Shutdown, never returns. The platform must be initialised.
+// Ends at once with kAlreadyRunningStatus, having changed nothing in "Files/", when another
+// process runs on the same folder.
 [[noreturn]] void Main();
 
 // Fills AboutLines 1-37 (index 0 stays empty).
@@ -11,3 +13,4 @@ void FillAboutLines();
 void ChooseAudioDriver();
 
 constexpr int kLoadingMinimumMs = 2500;
+constexpr int kAlreadyRunningStatus = 3;

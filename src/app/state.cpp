@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/log.h"
+#include "app/player_files.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "audio/sfx.h"
@@ -83,4 +84,5 @@ void ResetProcessState() {
     LocalScores.clear();
     StoredUser.clear();
     StoredPassword.clear();
+    ResetPlayerFiles();
 }

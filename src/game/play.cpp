@@ -357,8 +357,9 @@ Scores MakeGameRecord(const GameRun& run) {
 void FileGameRecord(const Scores& record) {
     LocalScores.push_back(record);
     SortScores();
-    // Saved at once rather than only at shutdown, so a crash later in the run loses no game.
-    SaveScores();
+    // Saved at once rather than only at shutdown, so a crash later in the run loses no game. A
+    // player who sees nothing would believe the game kept.
+    if (!SaveScores()) PostNotice(kScoreNotSavedNotice, 1);
 }
 
 void PlayGame() {

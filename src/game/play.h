@@ -39,6 +39,8 @@ constexpr int kTutorialDone = 10;
 constexpr int kHeadZone = 128;               // the head turns toward plates beyond this
 constexpr int kHeadAboveZone = 64;
 constexpr int kGameOverPauseMs = 1500;
+// Posted when the save that follows a game did not reach the disk.
+inline const std::string kScoreNotSavedNotice = "Score Not Saved";
 
 constexpr int kEndPlaying = 0;
 constexpr int kEndIntruderAtHead = 1;

@@ -1,6 +1,7 @@
 // Folders and the text streams: one byte per character, lines written with CR LF and read up to
 // LF or a zero byte with every CR dropped. Streams are POSIX descriptors with our own buffers;
 // atomic write streams go to a temporary file that replaces the target only when all went well.
+// Also the claim on a folder that keeps a second copy of the program out of it.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,9 @@ struct Stream {
     bool atomic = false;
     bool failed = false;        // a write (or flush) of this stream went wrong
     bool atEnd = false;         // reading: the descriptor has nothing more
+    int error = 0;              // errno of the first failed read or write; 0 while all went well
+    int64_t readBudget = -1;    // reading: bytes left before the simulated fault; <0 = none
+    int faultError = 0;         // reading: the errno the simulated fault gives
     std::string target;         // atomic: the file to replace
     std::string temp;           // atomic: where the text goes meanwhile
     std::vector<char> buffer;   // reading: bytes not yet consumed from `pos`; writing: pending
@@ -38,6 +43,25 @@ struct Stream {
 std::map<int, Stream> gStreams;  // open streams by id; ids are never reused within a run
 int gNextStream = 1;
 int64_t gWriteBudget = -1;  // bytes the disk still takes before the simulated fault; <0 = off
+std::string gLastError;     // see LastFileError
+
+// The simulated read fault: which file, after how many bytes, and with which errno.
+struct ReadFault {
+    std::string name;  // last path component; empty = off
+    int64_t bytesBeforeFailure = 0;
+    int error = 0;
+} gReadFault;
+
+int gFolderClaim = -1;  // descriptor of the claimed folder, holding its lock; -1 = none
+
+constexpr int kMaxLinkHops = 40;  // as the kernel's own limit on a chain of links
+
+std::string Reason(int error) { return error == 0 ? "unknown error" : std::strerror(error); }
+
+std::string LastComponent(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 // Writes everything or reports failure, like a disk that fills up partway through.
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -62,7 +86,10 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 void FlushPending(Stream& s) {
     if (s.buffer.empty()) return;
-    if (!s.failed && !WriteAll(s.fd, s.buffer.data(), s.buffer.size())) s.failed = true;
+    if (!s.failed && !WriteAll(s.fd, s.buffer.data(), s.buffer.size())) {
+        s.failed = true;
+        s.error = errno;
+    }
     s.buffer.clear();
 }
 
@@ -72,13 +99,24 @@ bool FillBuffer(Stream& s) {
     s.buffer.resize(kBufferBytes);
     s.pos = 0;
     while (!s.atEnd) {
-        const ssize_t got = ::read(s.fd, s.buffer.data(), kBufferBytes);
+        size_t want = kBufferBytes;
+        if (s.readBudget == 0) {
+            s.error = s.faultError;
+            s.atEnd = true;
+            break;
+        }
+        if (s.readBudget > 0) want = std::min<size_t>(want, static_cast<size_t>(s.readBudget));
+        const ssize_t got = ::read(s.fd, s.buffer.data(), want);
         if (got > 0) {
+            if (s.readBudget > 0) s.readBudget -= got;
             s.buffer.resize(static_cast<size_t>(got));
             return true;
         }
         if (got < 0 && errno == EINTR) continue;
-        s.atEnd = true;  // end of file, or a read error that ends the text here
+        // The end of the file, or a read error: the text ends here either way, but a reader that
+        // must not mistake a part for the whole can ask StreamError.
+        if (got < 0) s.error = errno;
+        s.atEnd = true;
     }
     s.buffer.clear();
     return false;
@@ -105,13 +143,21 @@ void SyncFolder(const std::string& folder) {
 }
 
 // Opens only plain files: a folder, a pipe or a device (endless or blocking) is never a text.
-// Non-blocking while opening, so a pipe without a partner cannot hang the program.
-int OpenRegularFile(const std::string& path, int flags) {
+// Non-blocking while opening, so a pipe without a partner cannot hang the program. On failure
+// `why` holds the reason.
+int OpenRegularFile(const std::string& path, int flags, std::string& why) {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        why = Reason(errno);
+        return -1;
+    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool known = ::fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        const int error = !known ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        why = error == EINVAL ? "Not a regular file" : Reason(error);
         ::close(fd);
+        errno = error;
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -163,26 +209,54 @@ int LockSharedTemporary(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// The file a save of `path` replaces: `path` itself, or, when it is a symbolic link, the end of
+// its chain of links (which need not exist yet). Saving there keeps the link a link, pointing
+// at the new text. Empty, with errno set, for a chain that loops.
+std::string FinalTarget(std::string path) {
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length < 0 || size_t(length) >= link.size()) return path;
+        link.resize(size_t(length));
+        const size_t slash = path.find_last_of('/');
+        const bool relative = link.front() != '/' && slash != std::string::npos;
+        path = relative ? path.substr(0, slash + 1) + link : link;
+    }
+    errno = ELOOP;
+    return {};
+}
+
+}  // namespace
+
 // The temporary file an atomic write of `path` goes to: one hidden name beside the target, reused
 // by every write. A writer killed mid-write leaves that one file, which the next write takes
 // over, instead of a new stray per kill. The writer holds a lock on it, so a second writer of the
 // same file at the same moment does not write into it but into a name of its own.
-int OpenTemporary(const std::string& path, std::string& name) {
-    name = HiddenBeside(path, ".tmp");
+int OpenTemporary(const std::string& path, std::string& name, std::string& target) {
+    target = FinalTarget(path);
+    if (target.empty()) return -1;
+    name = HiddenBeside(target, ".tmp");
     int fd = LockSharedTemporary(name);
-    if (fd < 0) fd = UniqueTemporary(path, name);
+    if (fd < 0) fd = UniqueTemporary(target, name);
     if (fd >= 0) ::fchmod(fd, NewFileMode());  // created private; it becomes the file others read
     return fd;
 }
 
 bool FinishTemporary(int fd, const std::string& tempName, const std::string& target, bool commit) {
-    const bool synced = commit && ::fsync(fd) == 0;
+    int failure = 0;
+    const bool synced = commit && (::fsync(fd) == 0 || (failure = errno, false));
     // Renamed or removed while the descriptor, and with it the lock, is still held: once it is
     // let go another writer may take the temporary name over.
-    const bool renamed = synced && ::rename(tempName.c_str(), target.c_str()) == 0;
+    const bool renamed =
+        synced && (::rename(tempName.c_str(), target.c_str()) == 0 || (failure = errno, false));
     if (!renamed) ::unlink(tempName.c_str());
     ::close(fd);  // after a successful fsync the bytes are on disk whatever close says
     if (renamed) SyncFolder(FolderOf(target));
+    errno = failure;
     return renamed;
 }
 
@@ -200,6 +274,7 @@ Stream* Find(int id) {
 }
 
 // Finishes a stream's file; true when every byte written to it is safely where it belongs.
+// Otherwise LastFileError says why.
 bool Finish(Stream& s, bool commit) {
     if (!s.writing) {
         ::close(s.fd);
@@ -207,8 +282,13 @@ bool Finish(Stream& s, bool commit) {
     }
     FlushPending(s);
     bool ok = !s.failed;
-    if (s.atomic) return plat::FinishTemporary(s.fd, s.temp, s.target, ok && commit);
-    if (::close(s.fd) != 0) ok = false;
+    if (s.atomic) {
+        ok = plat::FinishTemporary(s.fd, s.temp, s.target, ok && commit) && ok;
+    } else if (::close(s.fd) != 0 && ok) {
+        ok = false;
+        s.error = errno;
+    }
+    if (!ok) gLastError = Reason(s.error != 0 ? s.error : errno);
     return ok;
 }
 
@@ -216,6 +296,15 @@ bool Finish(Stream& s, bool commit) {
 
 void SetFileWriteFault(int64_t bytesBeforeFailure) {
     gWriteBudget = bytesBeforeFailure < 0 ? -1 : bytesBeforeFailure;
+}
+
+void SetFileReadFault(const std::string& name, int64_t bytesBeforeFailure, int error) {
+    gReadFault = {name, std::max<int64_t>(bytesBeforeFailure, 0), error};
+}
+
+void ReleaseFolderClaim() {
+    if (gFolderClaim >= 0) ::close(gFolderClaim);
+    gFolderClaim = -1;
 }
 
 void CloseAllStreams() {
@@ -259,30 +348,56 @@ bool MakeFolder(const std::string& path) {
 }
 
 int OpenForReading(const std::string& path) {
-    using plat::OpenRegularFile;
+    using plat::gLastError;
+    gLastError.clear();
     if (path.empty()) return 0;
-    const int fd = OpenRegularFile(path, O_RDONLY);
-    if (fd < 0) return 0;
+    const plat::ReadFault& fault = plat::gReadFault;
+    const bool faulty = !fault.name.empty() && plat::LastComponent(path) == fault.name &&
+                        PathKind(path) == 1;
+    if (faulty && fault.bytesBeforeFailure == 0) {
+        gLastError = plat::Reason(fault.error);
+        return 0;
+    }
+    const int fd = plat::OpenRegularFile(path, O_RDONLY, gLastError);
+    if (fd < 0) {
+        // Nothing there at all (a link to nothing included) is no failure: it is a first start.
+        if (errno == ENOENT || errno == ENOTDIR) gLastError.clear();
+        return 0;
+    }
     Stream s;
     s.fd = fd;
+    if (faulty) {
+        s.readBudget = fault.bytesBeforeFailure;
+        s.faultError = fault.error;
+    }
     return plat::AddStream(std::move(s));
 }
 
 int OpenForWriting(const std::string& path, bool atomic) {
-    if (path.empty() || PathKind(path) == 2) return 0;
+    using plat::gLastError;
+    gLastError.clear();
+    if (path.empty()) {
+        gLastError = plat::Reason(ENOENT);
+        return 0;
+    }
+    if (PathKind(path) == 2) {
+        gLastError = plat::Reason(EISDIR);
+        return 0;
+    }
     Stream s;
     s.writing = true;
     s.atomic = atomic;
     if (atomic) {
-        std::string name;
-        s.fd = plat::OpenTemporary(path, name);
-        if (s.fd < 0) return 0;
-        s.target = path;
-        s.temp = name;
+        s.fd = plat::OpenTemporary(path, s.temp, s.target);
+        if (s.fd < 0) {
+            gLastError = plat::Reason(errno);
+            return 0;
+        }
     } else {
-        s.fd = plat::OpenRegularFile(path, O_WRONLY | O_CREAT);
+        s.fd = plat::OpenRegularFile(path, O_WRONLY | O_CREAT, gLastError);
         if (s.fd < 0) return 0;
         if (::ftruncate(s.fd, 0) != 0) {
+            gLastError = plat::Reason(errno);
             ::close(s.fd);
             return 0;
         }
@@ -333,6 +448,26 @@ bool WriteTextLine(int stream, const std::string& line) {
     // are invisible until closed, so they may gather a full buffer first.
     if (!s->atomic || s->buffer.size() >= plat::kBufferBytes) plat::FlushPending(*s);
     return !s->failed;
+}
+
+std::string StreamError(int stream) {
+    const Stream* s = plat::Find(stream);
+    return s && s->error != 0 ? plat::Reason(s->error) : std::string();
+}
+
+std::string LastFileError() { return plat::gLastError; }
+
+bool ClaimCurrentFolder() {
+    plat::ReleaseFolderClaim();
+    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        plat::gFolderClaim = fd;
+        return true;
+    }
+    const bool heldElsewhere = errno == EWOULDBLOCK;
+    ::close(fd);
+    return !heldElsewhere;
 }
 
 bool AtEndOfStream(int stream) {

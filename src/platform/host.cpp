@@ -2,8 +2,10 @@
 // InitPlatform installs the SDL host unless a host (the headless twin in tests) is already current.
 #include "platform/host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/audio.h"
 #include "platform/files_internal.h"
@@ -47,6 +49,15 @@ void EndProcess(int status) {
     plat::gHost.reset();
     std::fflush(nullptr);
     std::exit(status);
+}
+
+void ShowMessageBox(const std::string& title, const std::string& text) {
+    // The box breaks its lines where the text does; the terminal gets one line.
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), line.c_str());
+    std::fflush(stderr);
+    plat::CurrentHost().ShowMessageBox(title, text);
 }
 
 // The title belongs to the window the host keeps, and survives the window being reopened.

@@ -65,6 +65,9 @@ public:
     virtual void SetPointerVisible(bool visible) = 0;
     // Called by Present after the renderer presented; the headless twin runs its test hook here.
     virtual void AfterPresent() {}
+    // A message box that does not hold up the program (see ShowMessageBox). The headless twin
+    // shows nothing.
+    virtual void ShowMessageBox(const std::string& latin1Title, const std::string& latin1Text) {}
 
     virtual int JoystickCount() = 0;
     virtual JoystickReading Joystick(int port) = 0;

@@ -216,10 +216,32 @@ int OpenForReading(const std::string& path);
 // renamed over `path` by CloseStream only when every write succeeded.
 int OpenForWriting(const std::string& path, bool atomic = false);
 // Returns false when a write-stream had a write failure (nothing replaced for atomic streams).
+// An atomic stream whose path is a symbolic link replaces the link's target; the link stays.
 bool CloseStream(int stream);
 std::string ReadTextLine(int stream);  // ends at LF, a zero byte or the end; CR dropped
 bool WriteTextLine(int stream, const std::string& line);  // low 8 bits of each char, CR LF
 bool AtEndOfStream(int stream);
+// Reading: why the text ended before the file did (a read error part way), in the system's
+// words; empty while everything was read as it is on disk. Writing: why a write failed.
+std::string StreamError(int stream);
+// Why the last OpenForReading or OpenForWriting returned 0, or the last CloseStream false, in the
+// system's words ("Permission denied"). Empty after an OpenForReading that found nothing at the
+// path at all, which is no failure.
+std::string LastFileError();
+
+// Claims the current folder for this process for as long as it runs, however it ends (the kernel
+// holds the claim, so a crash or a kill leaves nothing stale behind). False when another process
+// holds it; true also when claims cannot be made there at all, so the run goes on unguarded.
+bool ClaimCurrentFolder();
+
+// ---------------------------------------------------------------------------------------------
+// Telling the player outside the window
+// ---------------------------------------------------------------------------------------------
+
+// For what the player must learn when the game will not run: a line on stderr, and a message box
+// where a display is available, whose lines break where `text` has "\n". The box belongs to a process of its own, so this returns at once
+// and the program may end while the box waits for the player to close it.
+void ShowMessageBox(const std::string& title, const std::string& text);
 
 // ---------------------------------------------------------------------------------------------
 // Time and memory

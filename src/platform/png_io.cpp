@@ -1,14 +1,16 @@
-// PNG reading through libpng's simplified API and writing through its classic API (the one that
-// takes a compression level). Saving goes to a temporary file beside the target, renamed over it
-// only when every byte reached the disk.
+// PNG reading and writing through libpng's classic API: reading because it lets a damaged file's
+// cost be bounded, writing because it takes a compression level. Saving goes to a temporary file
+// beside the target, renamed over it only when every byte reached the disk.
 #include "platform/png_io.h"
 
 #include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/files_internal.h"
@@ -48,36 +50,92 @@ bool WritePngStream(FILE* stream, const uint8_t* bytes, int width, int height, b
     return true;
 }
 
+// What a file decodes to; filled by ReadPngStream, owned by its caller so that nothing with a
+// destructor lives in the frame libpng may jump back into.
+struct DecodedPng {
+    Pixels pixels;
+    bool hasAlpha = false;
+    std::vector<png_bytep> rows;
+};
+
+// libpng's default handlers print to stderr; a broken file is reported by the result alone.
+void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void QuietWarning(png_structp, png_const_charp) {}
+
+// Decodes into 0xAARRGGBB words. The bounds keep a damaged file from costing more than the
+// images the game draws: a header with absurd sides is refused before anything is allocated, a
+// chunk claiming gigabytes is refused from its length alone, and every chunk the game never uses
+// (text, colour profiles, unknown ones) is skipped unread instead of being buffered.
+bool ReadPngStream(FILE* stream, DecodedPng& out) {
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_user_limits(png, kMaxDecodedSide, kMaxDecodedSide);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_chunk_cache_max(png, kMaxKeptChunks);
+    // A negative count skips every chunk but IHDR, PLTE, tRNS, IDAT and IEND.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_init_io(png, stream);
+    png_read_info(png, info);
+
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (int64_t(width) * int64_t(height) > kMaxImagePixels) png_longjmp(png, 1);
+    const int colourType = png_get_color_type(png, info);
+    out.hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 ||
+                   png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    // Every kind of file to 8-bit B, G, R, A bytes: the memory order of 0xAARRGGBB words on a
+    // little-endian machine, so rows are decoded straight into the pixel block.
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(width) * 4) png_longjmp(png, 1);
+
+    out.pixels.width = int(width);
+    out.pixels.height = int(height);
+    out.pixels.argb.resize(size_t(width) * height);
+    out.rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        out.rows[y] = reinterpret_cast<png_bytep>(&out.pixels.argb[size_t(y) * width]);
+    png_read_image(png, out.rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+
+    if constexpr (std::endian::native == std::endian::big) {
+        for (uint32_t& word : out.pixels.argb) {
+            const uint32_t b = word >> 24, g = (word >> 16) & 0xFF, r = (word >> 8) & 0xFF;
+            word = (word & 0xFF) << 24 | r << 16 | g << 8 | b;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool DecodePngFile(const std::string& file, Pixels& out, bool& hasAlpha) {
     out = Pixels{};
     hasAlpha = false;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
-    const int64_t width = image.width, height = image.height;
-    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
-        width * height > kMaxImagePixels) {
-        png_image_free(&image);
-        return false;
-    }
-    hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
-        png_image_free(&image);
-        hasAlpha = false;
-        return false;
-    }
-    out.width = int(width);
-    out.height = int(height);
-    out.argb.resize(size_t(width * height));
-    for (size_t i = 0; i < out.argb.size(); ++i) {
-        const uint8_t* p = &bytes[i * 4];  // B, G, R, A
-        out.argb[i] = uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-    }
+    FILE* stream = std::fopen(file.c_str(), "rb");
+    if (!stream) return false;
+    DecodedPng decoded;
+    const bool ok = ReadPngStream(stream, decoded);
+    std::fclose(stream);
+    if (!ok) return false;
+    out = std::move(decoded.pixels);
+    hasAlpha = decoded.hasAlpha;
     return true;
 }
 
@@ -101,8 +159,8 @@ bool SavePixelsAsPng(const Pixels& pixels, const std::string& file, int level) {
         p[2] = uint8_t(c);
         if (withAlpha) p[3] = uint8_t(c >> 24);
     }
-    std::string tempName;
-    const int fd = plat::OpenTemporary(file, tempName);
+    std::string tempName, target;
+    const int fd = plat::OpenTemporary(file, tempName, target);
     if (fd < 0) return false;
     // The encoder writes through its own stdio stream on a second descriptor, so the first (and
     // the lock on the temporary file) stays ours until the file is renamed into place.
@@ -110,14 +168,14 @@ bool SavePixelsAsPng(const Pixels& pixels, const std::string& file, int level) {
     FILE* stream = encoderFd < 0 ? nullptr : fdopen(encoderFd, "wb");
     if (!stream) {
         if (encoderFd >= 0) close(encoderFd);
-        plat::FinishTemporary(fd, tempName, file, false);
+        plat::FinishTemporary(fd, tempName, target, false);
         return false;
     }
     bool ok = plat::WritePngStream(stream, bytes.data(), pixels.width, pixels.height, withAlpha,
                                    level < 0 ? 0 : level > 9 ? 9 : level);
     ok = std::fflush(stream) == 0 && ok && !std::ferror(stream);
     ok = std::fclose(stream) == 0 && ok;
-    return plat::FinishTemporary(fd, tempName, file, ok);
+    return plat::FinishTemporary(fd, tempName, target, ok);
 }
 
 Pixels LoadPixelsFromPng(const std::string& file) {

@@ -2,7 +2,10 @@
 // then one line per record, newest first.
 #include "scores/scores.h"
 
-#include "app/log.h"
+#include <string>
+#include <vector>
+
+#include "app/player_files.h"
 #include "app/state.h"
 #include "input/fields.h"
 #include "input/text_number.h"
@@ -15,7 +18,6 @@ std::string StoredUser, StoredPassword;
 namespace {
 
 constexpr const char* kScoreFile = "nuscores.dat";
-constexpr const char* kWriteFailed = "\tCould not write nuscores.dat; the previous file is kept";
 constexpr const char* kBlanks = " \t";
 // Lines this short are not scrambled text; they are read as they are.
 constexpr size_t kLongestPlainLine = 2;
@@ -90,12 +92,8 @@ void SortScores() {
 }
 
 void LoadScores() {
-    if (PathKind(kScoreFile) == 0) return;
-    const int stream = OpenForReading(kScoreFile);
-    if (stream == 0) {
-        WriteLog(std::string("\tCould not read ") + kScoreFile);
-        return;
-    }
+    const int stream = OpenPlayerFile(kScoreFile);
+    if (stream == 0) return;
     const std::string credentials = UnscrambleText(ReadTextLine(stream), CredentialKey);
     StoredUser = GetField(credentials, "|", 1);
     StoredPassword = GetField(credentials, "|", 2);
@@ -112,22 +110,16 @@ void LoadScores() {
     } while (!AtEndOfStream(stream));
 
     SortScores();
-    CloseStream(stream);
+    // Records read before a read error are kept for the run; the file itself is kept as it is.
+    ClosePlayerFile(stream, kScoreFile);
 }
 
 bool SaveScores() {
     // Through a temporary file renamed over the old one only when every line was written, so a
     // full disk or a crash keeps the previous file whole.
-    const int stream = OpenForWriting(kScoreFile, true);
-    if (stream == 0) {
-        WriteLog(kWriteFailed);
-        return false;
-    }
-    bool ok = WriteTextLine(stream, ScrambleText(StoredUser + "|" + StoredPassword, CredentialKey));
+    std::vector<std::string> lines;
+    lines.push_back(ScrambleText(StoredUser + "|" + StoredPassword, CredentialKey));
     SortScores();
-    for (auto it = LocalScores.begin(); ok && it != LocalScores.end(); ++it)
-        ok = WriteTextLine(stream, ScrambleText(RecordLine(*it), ""));
-    ok = CloseStream(stream) && ok;
-    if (!ok) WriteLog(kWriteFailed);
-    return ok;
+    for (const Scores& record : LocalScores) lines.push_back(ScrambleText(RecordLine(record), ""));
+    return SavePlayerFile(kScoreFile, lines);
 }

@@ -82,7 +82,9 @@ HeadlessHost& Twin() {
 void Install(const std::string& root) {
     if (gStartFolder.empty()) gStartFolder = CurrentFolder();
     plat::CloseAllStreams();
+    plat::ReleaseFolderClaim();
     plat::SetFileWriteFault(-1);
+    plat::SetFileReadFault("", 0, 0);
     // Tests never reach a sound device: recording drivers stand in for every back end.
     InstallRecordingAudio();
     auto host = std::make_unique<HeadlessHost>();

@@ -4,6 +4,8 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
@@ -108,6 +110,22 @@ public:
     void SetTitle(const std::string& latin1Title) override {
         title = latin1Title;
         if (win) SDL_SetWindowTitle(win, Latin1ToUtf8(title).c_str());
+    }
+
+    // The box waits for the player, and the program that asked for it should end now: a child
+    // process shows it. SDL opens a display connection of its own for a box without a window,
+    // so the child shares nothing with this process but the code; it ends with _exit so that
+    // none of this process's clean-up runs twice. Without a display the box fails and the child
+    // simply ends.
+    void ShowMessageBox(const std::string& latin1Title, const std::string& latin1Text) override {
+        const std::string title = Latin1ToUtf8(latin1Title), text = Latin1ToUtf8(latin1Text);
+        if (fork() != 0) return;
+        // Whoever waits for this program's output must not wait for the box too.
+        const int quiet = open("/dev/null", O_RDWR);
+        if (quiet >= 0)
+            for (int fd = 0; fd <= 2; ++fd) dup2(quiet, fd);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr);
+        _exit(0);
     }
 
     void SetPointerVisible(bool visible) override {
