@@ -190,6 +190,7 @@ bool MouseIsDown(int button);
 void ShowPointer();
 void HidePointer();
 bool CloseRequested();  // the window's close button (stays set once seen)
+void ForgetCloseRequest();  // the request has been acted on: the next close is a new one
 
 int JoystickCount();
 uint32_t JoystickButtonMask(int port);  // one bit per button
