@@ -62,7 +62,11 @@ public:
             if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
             modes.push_back({m.w, m.h, static_cast<int>(SDL_BITSPERPIXEL(m.format)), m.refresh_rate});
         }
-        return modes;
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return modes;
+        return WithCommonSizes(modes, {desktop.w, desktop.h,
+                                       static_cast<int>(SDL_BITSPERPIXEL(desktop.format)),
+                                       desktop.refresh_rate});
     }
 
     bool OpenWindow(int width, int height, bool fullscreen, bool openGL, SDL_Window** window,
