@@ -35,6 +35,8 @@ constexpr int kBadgeFrames = 16;
 constexpr int kLastSoundEffect = 200;
 
 const std::string kTypefaceB = "Blue Highway.ttf";
+// The desktop menu's icon, for the taskbar and the window switcher.
+const std::string kWindowIconFile = "crockery-drift.png";
 const std::string kTypefaceC = "Acknowledge TT BRK.ttf";
 
 // Fixed-role fonts: typeface (1 A, 2 B, 3 C), base size, and which factor scales it.
@@ -183,6 +185,7 @@ void LoadCommonAssets() {
     const int smooth = kImageMasked | kImageFiltered;
     IconStrip = LoadStripLogged("icons.png", kIconSize, kIconSize, kIconFrames, smooth);
     IconStripSharp = LoadStripLogged("icons.png", kIconSize, kIconSize, kIconFrames, kImageMasked);
+    if (!SetApplicationIcon(kWindowIconFile)) LogUnusable(kWindowIconFile);
     WriteLog("\tLogos");
     const bool fiftieth = GameNameA.find("Reel 50") != std::string::npos;
     CommonLogo = LoadImageLogged(fiftieth ? "logo50.png" : "logo.png", smooth);

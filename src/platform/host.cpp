@@ -8,6 +8,7 @@
 #include "platform/audio.h"
 #include "platform/files_internal.h"
 #include "platform/headless/headless.h"
+#include "platform/png_io.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace plat {
@@ -51,3 +52,12 @@ void EndProcess(int status) {
 
 // The title belongs to the window the host keeps, and survives the window being reopened.
 void SetApplicationTitle(const std::string& title) { plat::CurrentHost().SetTitle(title); }
+
+// Like the title, the icon belongs to the host's window and survives its reopening.
+bool SetApplicationIcon(const std::string& pngFile) {
+    Pixels icon;
+    bool hasAlpha = false;
+    if (!plat::DecodePngFile(pngFile, icon, hasAlpha)) return false;
+    plat::CurrentHost().SetIcon(icon);
+    return true;
+}

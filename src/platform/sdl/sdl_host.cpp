@@ -97,6 +97,7 @@ public:
         bufferW = width;
         bufferH = height;
         SDL_ShowCursor(pointerVisible ? SDL_ENABLE : SDL_DISABLE);
+        ApplyIcon();
         SDL_StartTextInput();
         *window = win;
         return true;
@@ -112,6 +113,11 @@ public:
     void SetTitle(const std::string& latin1Title) override {
         title = latin1Title;
         if (win) SDL_SetWindowTitle(win, Latin1ToUtf8(title).c_str());
+    }
+
+    void SetIcon(const Pixels& argb) override {
+        icon = argb;
+        ApplyIcon();
     }
 
     void SetPointerVisible(bool visible) override {
@@ -178,6 +184,15 @@ private:
         }
         videoUp = true;
         return true;
+    }
+
+    void ApplyIcon() {
+        if (!win || icon.argb.empty()) return;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            icon.argb.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return;
+        SDL_SetWindowIcon(win, surface);  // SDL copies the pixels
+        SDL_FreeSurface(surface);
     }
 
     void OpenJoystick(int deviceIndex) {
@@ -249,6 +264,7 @@ private:
     bool joysticksUp = false;
     std::string videoError;
     std::string title;
+    Pixels icon;  // empty until the program sets one
     bool pointerVisible = true;
     std::vector<SDL_Joystick*> joysticks;  // by port, in the order they were first seen
     struct FirstAxes {
