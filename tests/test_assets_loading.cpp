@@ -51,9 +51,9 @@ TEST(FontPlan, TypefacesAndSizesFollowTheDisplayWidth) {
         const std::string gridFaces[3] = {A, B, C};
         for (int typeface = 0; typeface < 3; ++typeface)
             for (int step = 0; step < 9; ++step) {
-                const FontSpec& spec = plan.grid[typeface * 10 + step];
-                EXPECT_EQ(spec.file, gridFaces[typeface]) << typeface * 10 + step;
-                EXPECT_EQ(spec.pixelSize, c.grid[step]) << typeface * 10 + step;
+                const FontFileAndSize& planned = plan.grid[typeface * 10 + step];
+                EXPECT_EQ(planned.file, gridFaces[typeface]) << typeface * 10 + step;
+                EXPECT_EQ(planned.pixelSize, c.grid[step]) << typeface * 10 + step;
             }
         for (int slot : {9, 19, 29, 30, 99}) EXPECT_EQ(plan.grid[slot].file, "") << slot;
     }

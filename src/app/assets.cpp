@@ -79,13 +79,13 @@ void LogUnusable(const std::string& file) {
 void LoadCommonFonts() {
     const CommonFontPlan plan = PlanCommonFonts(DisplayWidth);
     std::vector<std::string> failed;
-    auto load = [&failed](const FontSpec& spec) {
-        if (spec.file.empty()) return 0;
-        if (std::find(failed.begin(), failed.end(), spec.file) != failed.end()) return 0;
-        const int font = LoadFont(spec.file, spec.pixelSize, kFontSmooth);
+    auto load = [&failed](const FontFileAndSize& wanted) {
+        if (wanted.file.empty()) return 0;
+        if (std::find(failed.begin(), failed.end(), wanted.file) != failed.end()) return 0;
+        const int font = LoadFont(wanted.file, wanted.pixelSize, kFontSmooth);
         if (font == 0) {
-            failed.push_back(spec.file);
-            LogUnusable(spec.file);
+            failed.push_back(wanted.file);
+            LogUnusable(wanted.file);
         }
         return font;
     };
