@@ -76,6 +76,7 @@ TEST(AssetSheets, HaveTheGameSizesAndEveryUsedFrameIsDrawn) {
          {0, 7, 11, 12, 13, 14, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 63}},
         {"Common/logo.png", 256, 256, 256, 256, {0}},
         {"Common/Hearthside.png", 256, 256, 256, 256, {0}},
+        {"Common/crockery-drift.png", 64, 64, 64, 64, {0}},
         {"295/badges.png",
          256,
          256,
@@ -166,6 +167,7 @@ TEST(AssetGenerator, WritesTheSameBytesEveryRunAndReportsFailure) {
     ASSERT_EQ(std::system(("\"" + generator.string() + "\" \"" + out.string() + "\"").c_str()), 0);
     for (const char* file :
          {"Common/icons.png", "Common/logo.png", "Common/Hearthside.png", "Common/badgeget.wav",
+          "Common/crockery-drift.png",
           "295/badges.png", "295/logo.png", "295/menu.png", "295/gfx.png", "295/twirl.png",
           "295/003.wav", "295/005.wav", "295/008.wav", "295/031.wav", "295/098.wav"}) {
         EXPECT_EQ(ReadAll(out / file), ReadAll(kFiles / file)) << file;

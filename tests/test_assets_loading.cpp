@@ -51,9 +51,9 @@ TEST(FontPlan, TypefacesAndSizesFollowTheDisplayWidth) {
         const std::string gridFaces[3] = {A, B, C};
         for (int typeface = 0; typeface < 3; ++typeface)
             for (int step = 0; step < 9; ++step) {
-                const FontSpec& spec = plan.grid[typeface * 10 + step];
-                EXPECT_EQ(spec.file, gridFaces[typeface]) << typeface * 10 + step;
-                EXPECT_EQ(spec.pixelSize, c.grid[step]) << typeface * 10 + step;
+                const FontFileAndSize& planned = plan.grid[typeface * 10 + step];
+                EXPECT_EQ(planned.file, gridFaces[typeface]) << typeface * 10 + step;
+                EXPECT_EQ(planned.pixelSize, c.grid[step]) << typeface * 10 + step;
             }
         for (int slot : {9, 19, 29, 30, 99}) EXPECT_EQ(plan.grid[slot].file, "") << slot;
     }
@@ -145,6 +145,7 @@ TEST_F(AssetLoading, FillsEverySlotLogsEachStepAndPlaysTheJingle) {
         }
     }
     EXPECT_NE(BadgeSound, 0);
+    EXPECT_EQ(headless::WindowIcon().width, 64) << "the window shows the menu entry's icon";
     EXPECT_EQ(CurrentFolder(), gameFolderPath);
 
     const std::vector<std::string> log = NewLogLines();
@@ -196,6 +197,7 @@ TEST_F(AssetLoading, BrokenFilesLeaveTheirSlotsEmptyWithOneLogLineEach) {
         {"Common/icons.png", Missing, {&IconStrip, &IconStripSharp}},
         {"Common/logo.png", Truncated, {&CommonLogo}},
         {"Common/Hearthside.png", Garbage, {&PartnerLogo}},
+        {"Common/crockery-drift.png", Truncated, {}},
         {"Common/badgeget.wav", CutShort, {&BadgeSound, &SfxChannels[kJingleSlot]}},
         {"Common/SVBasicManual.ttf", Garbage, {&Fonts[1], &Fonts[9], &FontGrid[0], &FontGrid[8]}},
         {"Common/Blue Highway.ttf", CutShort, {&Fonts[5], &FontGrid[14]}},
@@ -236,6 +238,7 @@ TEST_F(AssetLoading, BrokenFilesLeaveTheirSlotsEmptyWithOneLogLineEach) {
     EXPECT_EQ(reported, expected);
     EXPECT_EQ(CurrentFolder(), gameFolderPath);
     EXPECT_NE(SoundEffects[3], 0) << "the other files still load";
+    EXPECT_TRUE(headless::WindowIcon().argb.empty()) << "no half icon on the window";
 
     // Empty slots draw and play nothing, without fault.
     SoundEffects[7] = 0;

@@ -570,7 +570,11 @@ TEST_F(EndToEnd, WindowClosedMidGameSavesBeforeTheThanksScreenAndEnds) {
     EXPECT_TRUE(fs::exists(FilesPath("295/nuscores.dat")))
         << "the scores were not written before the thanks screen";
 
-    // A close request stays asked for: the thanks screen ends by itself after its pause.
+    // The close that ended the run is used up: the screen stays well past its release wait, and a
+    // second close ends it like a key.
+    EXPECT_LT(WaitForGame(3.0), 0) << "the thanks screen ended by itself";
+    Look("thanks-after-close");
+    ASSERT_TRUE(SendCloseRequest(display_, window_));
     EXPECT_EQ(WaitForGame(kStepSeconds), 0);
     EXPECT_NE(Log().find("Play again, soon!!\r\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(FilesPath("295/crash.dat")));
@@ -587,7 +591,7 @@ TEST_F(EndToEnd, WindowClosedAtTheNamePromptKeepsTheFinishedGame) {
 
     ASSERT_TRUE(SendCloseRequest(display_, window_));
     EXPECT_TRUE(WaitForThanks()) << "no thanks screen after the window was closed";
-    EXPECT_EQ(WaitForGame(kStepSeconds), 0);
+    EXPECT_EQ(LeaveThanksScreen(), 0);
 
     // The game was over: closing the window while naming it must not throw its score away. It
     // keeps the name it had before the prompt.
@@ -674,7 +678,7 @@ TEST_F(EndToEnd, WindowClosedWhileLoadingEndsCleanlyWithoutACrashMarker) {
     // Started without any file, as a player's first start is.
     ASSERT_TRUE(LaunchIntoLoading()) << "the window never appeared\n" << Log();
     ASSERT_TRUE(SendCloseRequest(display_, window_));
-    EXPECT_EQ(WaitForGame(kStepSeconds), 0);
+    EXPECT_EQ(LeaveThanksScreen(), 0);
     const std::string log = Log();
     ASSERT_EQ(log.find("Finished Loading"), std::string::npos)
         << "loading had ended before the close; the case did not happen";

@@ -235,6 +235,7 @@ private:
             }
             break;
         case kClosing:
+            headless::RequestClose();  // the thanks screen ends on a second close
             break;
         }
     }

@@ -167,4 +167,35 @@ TEST_F(PauseMenuTest, QuitReachesTheCallerOfFramePresent) {
     EXPECT_EQ(RandomState(), lastMenuFrameAt);
 }
 
+// Escape held past the release wait, alone or with an input that would choose: the menu opens and
+// stays open, and only a new press acts.
+TEST_F(PauseMenuTest, EscapeHeldPastTheReleaseWaitLeavesTheMenuOpen) {
+    SetDefaultBindings();
+    constexpr int kReleasedIn = 5, kPressedIn = 7;  // menu frames
+    for (const char* alsoHeld : {"", "S", "Z"}) {
+        PauseState = 1;
+        headless::SetKey(kEscape, true);
+        Hold(alsoHeld, true);
+        int menuFrames = 0;
+        headless::SetPresentHook([&](int) {
+            if (PauseState != 2) return;
+            ++menuFrames;
+            if (menuFrames == kReleasedIn) {
+                headless::SetKey(kEscape, false);
+                Hold(alsoHeld, false);
+            }
+            if (menuFrames == kPressedIn) headless::SetKey(kEscape, true);
+            if (menuFrames > 2 * kPressedIn) throw Abort{};
+        });
+        int result = -1;
+        try {
+            result = FramePresent(0);
+        } catch (const Abort&) {
+        }
+        EXPECT_EQ(result, kPauseContinue) << "held with Escape: " << alsoHeld;
+        EXPECT_EQ(menuFrames, kPressedIn) << "held with Escape: " << alsoHeld;
+        headless::SetKey(kEscape, false);
+    }
+}
+
 }  // namespace

@@ -142,6 +142,68 @@ TEST_F(PlayTest, HoldScoresRisingComboAndNextGrabStartsAgain) {
     EXPECT_EQ(GameScore, 79);
 }
 
+// The catch boxes at their edges: strict, between top-left corners, each axis on its own.
+TEST_F(PlayTest, CatchBoxesTakeItemsStrictlyInsideTheirEdges) {
+    struct Case {
+        int kind;
+        float dx, dy;  // item's top-left corner minus the held plate's
+        bool caught;
+    };
+    const Case cases[] = {
+        {kPickup, 31.5f, 0, true},       {kPickup, 32, 0, false},
+        {kPickup, -31.5f, 31.5f, true},  {kPickup, 0, -32, false},
+        {kPickup, 31.5f, 32, false},
+        {kIntruder, 63.5f, 0, true},     {kIntruder, -64, 0, false},
+        {kIntruder, -63.5f, -63.5f, true}, {kIntruder, 0, 64, false},
+        {kIntruder, 63.5f, 64.5f, false},
+    };
+    constexpr float kPlateX = 300, kPlateY = 300;
+    for (const Case& c : cases) {
+        Start(1, int(kPlateX) + 10, int(kPlateY) + 10);
+        Add(kPlate, kPlateX, kPlateY);
+        Grab();
+        ASSERT_TRUE(run.holding);
+        ect& item = Add(c.kind, kPlateX + c.dx, kPlateY + c.dy);  // an intruder at rest
+        Frame();
+        const bool caught = item.t == (c.kind == kPickup ? kPickupBurst : kIntruderBurst);
+        EXPECT_EQ(caught, c.caught) << (c.kind == kPickup ? "pickup" : "intruder") << " at "
+                                    << c.dx << "," << c.dy;
+        EXPECT_EQ(run.combo, c.caught ? 1 : 0);
+        Release();
+    }
+}
+
+// The beam runs from the held plate's centre 95 % of the way to the head's centre: each of its
+// segments reaches half a step past its end, and none reaches the head.
+TEST_F(PlayTest, BeamRunsFromThePlateMostOfTheWayToTheHead) {
+    constexpr int kPlateX = 140, kPlateY = kH / 2;  // level with the head, to its left
+    constexpr int kRow = (kPlateY + 24) / kShrink;
+    constexpr int kFrom = kPlateX + 24, kTo = kW / 2 + 24;  // the two centres
+    auto lit = [](int vx) {  // beam colour anywhere in the jitter's reach of the row
+        for (int y = kRow - 3; y <= kRow + 3; ++y) {
+            const uint32_t p = PixelAt(vx / kShrink, y);
+            if (Red(p) > 60 && Blue(p) > 120) return true;
+        }
+        return false;
+    };
+    auto at = [](float fraction) { return int(kFrom + fraction * (kTo - kFrom)); };
+    for (int seed = 1; seed <= 5; ++seed) {
+        Start(1, kPlateX + 10, kPlateY + 10);
+        GameObjects.clear();  // no pickup before the plate: its rotation would tilt the beam
+        Add(kPlate, kPlateX, kPlateY);
+        Grab();
+        ASSERT_TRUE(run.holding);
+        SeedRandom(seed);
+        Frame();
+        for (const float fraction : {0.05f, 0.5f, 0.9f, 0.925f})
+            EXPECT_TRUE(lit(at(fraction))) << "seed " << seed << ", " << fraction << " of the way";
+        EXPECT_FALSE(lit(kFrom - 16)) << "seed " << seed << ": behind the plate";
+        EXPECT_FALSE(lit(at(0.95f) + 16)) << "seed " << seed << ": past its end";
+        EXPECT_FALSE(lit(kTo)) << "seed " << seed << ": at the head";
+        Release();
+    }
+}
+
 TEST_F(PlayTest, HeldPlateKeptStillFadesAwayInFiftyFrames) {
     Start(1);
     const ect& plate = Add(kPlate, 90, 290);
@@ -373,7 +435,7 @@ TEST_F(PlayTest, ClosingTheWindowMidGameShutsDownWithoutARecord) {
     ASSERT_TRUE(ChangeFolder("Files/295/"));
     PauseState = 1;
     headless::SetPresentHook([](int frame) {
-        if (frame == 3) headless::RequestClose();
+        if (frame >= 3) headless::RequestClose();  // once more on the thanks screen, to end it
     });
     EXPECT_THROW(PlayGame(), headless::ProcessExit);
     headless::SetPresentHook(nullptr);
@@ -397,7 +459,7 @@ TEST_F(PlayTest, ClosingTheWindowAtTheNamePromptStillSavesTheGame) {
             intruderPlaced = true;
         } else if (PauseState == 0) {
             if (++nameFrames == 1) headless::TypeText("Al");
-            if (nameFrames == 3) headless::RequestClose();
+            if (nameFrames >= 3) headless::RequestClose();  // and again to end the thanks screen
         }
     });
     EXPECT_THROW(PlayGame(), headless::ProcessExit);

@@ -1,5 +1,7 @@
 // FramePresent on the virtual clock: pacing, the frame-rate formula, slow-system presenting, the
 // global keys, mouse sampling, notices, and the ways out.
+#include <memory>
+
 #include "app/assets.h"
 #include "frame/draw.h"
 #include "frame/present.h"
@@ -14,6 +16,20 @@ protected:
         OpenPixelDisplay(320, 240);
         ChangeFolder("Files/295/");
         LastFrameEnd = Millis();
+    }
+
+    // An Escape held into the pause menu is let go on the menu's first presented frame and
+    // pressed again on its second, which continues the game.
+    static void ReleaseAndPressEscapeInTheMenu() {
+        // The twin runs a copy of the hook, so the count lives outside it.
+        auto menuFrames = std::make_shared<int>(0);
+        headless::SetPresentHook([menuFrames](int) {
+            if (PauseState != 2) {
+                *menuFrames = 0;
+                return;
+            }
+            headless::SetKey(kKeyEscape, ++*menuFrames >= 2);
+        });
     }
 };
 
@@ -69,8 +85,10 @@ TEST_F(Present, TogglesTheMenuAndOverlayByTabAndF12) {
 TEST_F(Present, EscapeOpensThePauseMenuOnlyWhilePausingIsAllowed) {
     struct Case { int pauseState, result, after; };
     const Case cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 0, 2}};
-    headless::SetKey(kKeyEscape, true);
+    // The Escape that opened the menu is let go there and pressed again: Continue.
+    ReleaseAndPressEscapeInTheMenu();
     for (const Case& c : cases) {
+        headless::SetKey(kKeyEscape, true);
         PauseState = c.pauseState;
         EXPECT_EQ(FramePresent(0), c.result) << "pause state " << c.pauseState;
         EXPECT_EQ(PauseState, c.after);
@@ -81,6 +99,7 @@ TEST_F(Present, SlowSystemLooksAtEscapeOnlyOnPresentedFrames) {
     Settings[SlowSystem] = 1;
     PauseState = 1;
     SkipFrame = 1;
+    ReleaseAndPressEscapeInTheMenu();
     headless::SetKey(kKeyEscape, true);
     EXPECT_EQ(FramePresent(0), 0);
     EXPECT_EQ(SkipFrame, 0);
@@ -112,7 +131,11 @@ TEST_F(Present, AltF4AndTheCloseButtonEndTheProgram) {
         SetUp();
         for (int key : c.keys)
             if (key != 0) headless::SetKey(key, true);
-        if (c.close) headless::RequestClose();
+        if (c.close) {
+            headless::RequestClose();
+            // The thanks screen that follows ends on a second close.
+            headless::SetPresentHook([](int) { headless::RequestClose(); });
+        }
         bool ended = false;
         try {
             FramePresent(0);

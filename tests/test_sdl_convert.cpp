@@ -1,7 +1,8 @@
-// Conversions at the SDL edge: text encodings, joystick readings, the full-screen letterbox and
-// the date and time texts.
+// Conversions at the SDL edge: text encodings, joystick readings, the full-screen letterbox, the
+// display-mode list and the date and time texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "platform/sdl/convert.h"
@@ -94,6 +95,55 @@ TEST(SdlConvert, WindowPointsMapThroughTheLetterbox) {
     plat::WindowToBuffer(17, 33, 800, 600, 800, 600, bx, by);  // a plain window: unchanged
     EXPECT_EQ(bx, 17);
     EXPECT_EQ(by, 33);
+}
+
+std::string Sizes(const std::vector<DisplayMode>& modes) {
+    std::string text;
+    for (const DisplayMode& m : modes)
+        text += std::to_string(m.width) + "x" + std::to_string(m.height) + " ";
+    return text;
+}
+
+TEST(SdlConvert, ModeListGainsTheCommonSizesThatFitTheDesktop) {
+    struct Case {
+        const char* what;
+        std::vector<DisplayMode> reported;
+        DisplayMode desktop;
+        const char* sizes;
+    };
+    const Case cases[] = {
+        {"a display that reports only itself, 1280 x 800",
+         {{1280, 800, 24, 60}},
+         {1280, 800, 24, 60},
+         "1280x800 1280x720 1024x768 800x600 "},
+        {"only sizes that fit both ways: 1600 x 1200 is too tall for 1920 x 1080",
+         {{1920, 1080, 24, 0}},
+         {1920, 1080, 24, 0},
+         "1920x1080 1680x1050 1600x900 1440x900 1400x1050 1366x768 1280x960 1280x800 1280x720 "
+         "1152x864 1024x768 800x600 "},
+        {"the smallest desktop gains nothing",
+         {{800, 600, 24, 60}},
+         {800, 600, 24, 60},
+         "800x600 "},
+        {"reported sizes keep every depth and are not repeated",
+         {{1024, 768, 32, 60}, {1024, 768, 16, 60}, {800, 600, 32, 60}, {1280, 1024, 32, 60}},
+         {1024, 768, 32, 60},
+         "1280x1024 1024x768 1024x768 800x600 "},
+    };
+    for (const Case& c : cases) {
+        const std::vector<DisplayMode> modes = plat::WithCommonSizes(c.reported, c.desktop);
+        EXPECT_EQ(Sizes(modes), c.sizes) << c.what;
+        for (const DisplayMode& m : modes) {
+            const bool reported = std::any_of(c.reported.begin(), c.reported.end(),
+                                              [&](const DisplayMode& r) {
+                                                  return r.width == m.width && r.height == m.height;
+                                              });
+            if (reported) continue;
+            // Full screen checks the depth: an added size must be usable at the desktop's.
+            EXPECT_EQ(m.depth, c.desktop.depth) << c.what;
+            EXPECT_EQ(m.refresh, c.desktop.refresh) << c.what;
+        }
+    }
 }
 
 TEST(SdlConvert, DateAndTimeTexts) {

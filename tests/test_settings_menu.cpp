@@ -199,6 +199,31 @@ TEST_F(SettingsMenuTest, ResolutionStepsThroughTheModesAndWraps) {
     EXPECT_EQ(Settings[ModeIndex], 2);
 }
 
+// Arrow presses counted while the menu was hidden, or while the pointer was elsewhere, are not
+// read later when the pointer reaches the resolution row.
+TEST_F(SettingsMenuTest, ArrowPressesMadeElsewhereDoNotStepTheResolution) {
+    SetModes({{640, 480}, {800, 600}, {1024, 768}});
+    struct Case {
+        const char* what;
+        bool shown;  // the menu is out while the keys are pressed
+    };
+    for (const Case& c : {Case{"pressed before the menu opened", false},
+                          Case{"pressed with the pointer elsewhere", true}}) {
+        Settings[ModeIndex] = 2;
+        Settings[Width] = 800;
+        Settings[Height] = 600;
+        SettingsMenuOpen = c.shown ? 1 : 0;
+        SettingsSlide = c.shown ? kOut : kSettingsSlideHidden;
+        FrameMouseX = FrameMouseY = 400;
+        for (int key : {kKeyRight, 38, kKeyLeft, 40, kKeyRight}) headless::PressKey(key);
+        SettingsMenu();
+        OutWithPointerAt(60, 70 + kOut + 45);
+        SettingsMenu();
+        EXPECT_EQ(Settings[ModeIndex], 2) << c.what;
+        EXPECT_EQ(Settings[Width], 800) << c.what;
+    }
+}
+
 TEST_F(SettingsMenuTest, ResolutionWithoutModesKeepsEverything) {
     DisplayModeCount = 0;
     Settings[ModeIndex] = 0;

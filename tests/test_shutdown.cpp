@@ -110,6 +110,10 @@ TEST_F(ShutdownTest, SavesEverythingBeforeTheThanksScreenShows) {
 TEST_F(ShutdownTest, ClosingWhileLoadingLeavesNoCrashMarker) {
     std::ofstream(gameFolder() / kCrashMarker).put('\n');
     headless::RequestClose();
+    headless::SetPresentHook([](int frame) {
+        if (frame == 2) headless::SetKey(kKeyA, true);
+        if (frame > 50) throw Abort{};
+    });
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(fs::exists(gameFolder() / kCrashMarker));
 }
@@ -156,6 +160,30 @@ TEST_F(ShutdownTest, ASecondCloseRequestEndsTheThanksScreen) {
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(Millis() - start, kThanksPassMs * 3);
+}
+
+// The close that ended the run is used up when the screen shows: the screen then stays, well past
+// the release wait, until a press or a new close ends it.
+TEST_F(ShutdownTest, TheCloseThatEndedTheRunDoesNotEndTheThanksScreen) {
+    constexpr int kEndAfterPasses = 3 * kThanksReleasePasses;
+    const Input kEndings[] = {
+        kInputs[0],
+        {"a second close", [](bool down) { if (down) headless::RequestClose(); }},
+    };
+    for (const Input& ending : kEndings) {
+        HeadlessFixture::TearDown();
+        SetUp();
+        headless::RequestClose();
+        int shown = 0;
+        headless::SetPresentHook([&](int) {
+            if (++shown == 1 + kEndAfterPasses) ending.set(true);
+            if (shown > 2 * kEndAfterPasses) throw Abort{};
+        });
+        const int start = Millis();
+        EXPECT_EQ(Run(), 0) << ending.name;
+        // One release pass (nothing is held), then the press wait until the ending.
+        EXPECT_EQ(Millis() - start, kThanksPassMs * (1 + kEndAfterPasses)) << ending.name;
+    }
 }
 
 // F11 and F12 belong to the screenshot and the overlay, so they are no press here.

@@ -1,5 +1,6 @@
-// One smoke test of the real executable on a virtual X server: it starts, opens its window,
-// closes on Alt+F4 (and a key on the thanks screen), and leaves its log behind.
+// One smoke test of the real executable on a virtual X server: it starts, opens its window with its
+// icon, keeps the sound libraries off the terminal, closes on Alt+F4 (and a key on the thanks
+// screen), and leaves its log behind.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -40,10 +41,22 @@ TEST(SmokeXvfb, GameStartsShowsItsWindowAndClosesPolitely) {
 
     const pid_t program =
         Spawn({(game / "crockery-drift").string()}, game, {{"DISPLAY", display}}, game / "output.txt");
-    EXPECT_TRUE(testproc::WaitForGameWindow(program, display, log)) << "the window never appeared";
+    std::string window;
+    EXPECT_TRUE(testproc::WaitForGameWindow(program, display, log, 30, &window))
+        << "the window never appeared";
+    // The taskbar and the window switcher show the menu entry's icon.
+    if (!window.empty() && OnPath("xprop")) {
+        const std::string icon =
+            testproc::Capture("DISPLAY=" + display + " xprop -id " + window + " _NET_WM_ICON");
+        EXPECT_NE(icon.find("Icon (64 x 64)"), std::string::npos) << icon.substr(0, 200);
+    }
     const int status = testproc::CloseGamePolitely(program, display);
     Stop(server);
-    EXPECT_EQ(status, 0) << ReadFile(game / "output.txt");
+    const std::string output = ReadFile(game / "output.txt");
+    EXPECT_EQ(status, 0) << output;
+    // Whether or not this machine has a sound device, the sound libraries keep quiet.
+    EXPECT_EQ(output.find("ALSA lib"), std::string::npos) << output;
+    EXPECT_EQ(output.find("AL lib"), std::string::npos) << output;
 
     const std::string text = ReadFile(log);
     EXPECT_EQ(text.rfind("Orrinvale's Tallyhall Engine\r\n----------------------------\r\n"

@@ -64,9 +64,9 @@ protected:
     int RunUntilTitle() {
         const std::string marker = (gameFolder() / kCrashMarker).string();
         CostPerPresent(kSlowFrameMs, [this, marker] {
-            if (DisplayOpened == 1 && PathKind(marker) == 0 && titleMillis < 0) {
-                titleMillis = Millis();
-                headless::RequestClose();
+            if (DisplayOpened == 1 && PathKind(marker) == 0) {
+                if (titleMillis < 0) titleMillis = Millis();
+                headless::RequestClose();  // again on the thanks screen, which it ends
             }
         });
         const int status = ExitStatusOf(Main);

@@ -149,6 +149,29 @@ TEST_F(TitleTest, StartsOnlyWithTheButtonDownLastFrameOverTheAreaAndTheMenuIn) {
     }
 }
 
+// Apply reopens the display inside a frame, after that frame sampled the button that clicked it;
+// in the new layout the pointer may rest over the start area. Only a new press starts a game.
+TEST_F(TitleTest, AReopenedDisplayNeedsANewPressBeforeAGameStarts) {
+    for (const bool heldThrough : {false, true}) {
+        SettleIn();
+        gamesPlayed = 0;
+        PointAt(20, 20);
+        headless::SetMouseButton(1, true);
+        Frame();  // the click on Apply, sampled as the button that was down
+        ++DisplayOpenings;  // the reopening the click made, inside that frame's FramePresent
+        headless::SetMouseButton(1, heldThrough);
+        PointAtStart();
+        Frame(3);
+        EXPECT_EQ(gamesPlayed, 0) << (heldThrough ? "held through" : "let go during loading");
+        headless::SetMouseButton(1, false);
+        Frame();
+        headless::SetMouseButton(1, true);
+        Frame(2);
+        EXPECT_EQ(gamesPlayed, 1) << "a new press starts";
+        headless::SetMouseButton(1, false);
+    }
+}
+
 TEST_F(TitleTest, StartAreaIsStillBelowTheScreenOnTheFirstFrames) {
     PointAtStart();
     headless::SetMouseButton(1, true);

@@ -35,6 +35,8 @@ constexpr int kBadgeFrames = 16;
 constexpr int kLastSoundEffect = 200;
 
 const std::string kTypefaceB = "Blue Highway.ttf";
+// The desktop menu's icon, for the taskbar and the window switcher.
+const std::string kWindowIconFile = "crockery-drift.png";
 const std::string kTypefaceC = "Acknowledge TT BRK.ttf";
 
 // Fixed-role fonts: typeface (1 A, 2 B, 3 C), base size, and which factor scales it.
@@ -77,13 +79,13 @@ void LogUnusable(const std::string& file) {
 void LoadCommonFonts() {
     const CommonFontPlan plan = PlanCommonFonts(DisplayWidth);
     std::vector<std::string> failed;
-    auto load = [&failed](const FontSpec& spec) {
-        if (spec.file.empty()) return 0;
-        if (std::find(failed.begin(), failed.end(), spec.file) != failed.end()) return 0;
-        const int font = LoadFont(spec.file, spec.pixelSize, kFontSmooth);
+    auto load = [&failed](const FontFileAndSize& wanted) {
+        if (wanted.file.empty()) return 0;
+        if (std::find(failed.begin(), failed.end(), wanted.file) != failed.end()) return 0;
+        const int font = LoadFont(wanted.file, wanted.pixelSize, kFontSmooth);
         if (font == 0) {
-            failed.push_back(spec.file);
-            LogUnusable(spec.file);
+            failed.push_back(wanted.file);
+            LogUnusable(wanted.file);
         }
         return font;
     };
@@ -183,6 +185,7 @@ void LoadCommonAssets() {
     const int smooth = kImageMasked | kImageFiltered;
     IconStrip = LoadStripLogged("icons.png", kIconSize, kIconSize, kIconFrames, smooth);
     IconStripSharp = LoadStripLogged("icons.png", kIconSize, kIconSize, kIconFrames, kImageMasked);
+    if (!SetApplicationIcon(kWindowIconFile)) LogUnusable(kWindowIconFile);
     WriteLog("\tLogos");
     const bool fiftieth = GameNameA.find("Reel 50") != std::string::npos;
     CommonLogo = LoadImageLogged(fiftieth ? "logo50.png" : "logo.png", smooth);

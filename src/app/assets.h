@@ -29,14 +29,14 @@ FontFactors ChooseFontFactors(int displayWidth);
 std::string TypefaceAFile(int displayWidth);  // "SVBasicManual.ttf" up to 800, else "November.ttf"
 
 // One font to load: file in the common folder and pixel size; an empty file leaves the slot empty.
-struct FontSpec {
+struct FontFileAndSize {
     std::string file;
     int pixelSize = 0;
 };
 // Every font LoadCommonAssets loads for a display of this width, by slot.
 struct CommonFontPlan {
-    FontSpec fixed[kFontSlots];
-    FontSpec grid[kFontGridSlots];
+    FontFileAndSize fixed[kFontSlots];
+    FontFileAndSize grid[kFontGridSlots];
 };
 CommonFontPlan PlanCommonFonts(int displayWidth);
 

@@ -128,6 +128,7 @@ void DisplaySetup() {
     const bool opened = OpenDisplay(DisplayWidth, DisplayHeight, depth, kRefreshRate);
     for (const std::string& note : DisplayFallbackNotes()) WriteLog("\t" + note);
     if (!opened) FailToOpen();
+    ++DisplayOpenings;
     ChooseVirtualResolution();
     SetVirtualResolution(VirtualWidth, VirtualHeight);
     LoadCommonAssets();

@@ -77,6 +77,9 @@ void Shutdown() {
 
     DrawThanksScreen();
     Present(-1);
+    // The close that ended the run has done its work; left standing, it would end this screen by
+    // itself once the release wait ran out. A new close now counts as a press.
+    ForgetCloseRequest();
 
     // Everything must be let go first, so the key that asked to leave does not also end this
     // screen; a key held for good counts as let go after kThanksReleasePasses.

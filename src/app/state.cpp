@@ -23,6 +23,7 @@ int DisplayModeWidths[kMaxDisplayModes];
 int DisplayModeHeights[kMaxDisplayModes];
 int DisplayModeCount = 0;
 int DisplayOpened = 0;
+int DisplayOpenings = 0;
 
 std::string AboutLines[100];
 int LoadingDeadline = 0;
@@ -60,6 +61,7 @@ void ResetProcessState() {
     std::fill(std::begin(DisplayModeHeights), std::end(DisplayModeHeights), 0);
     DisplayModeCount = 0;
     DisplayOpened = 0;
+    DisplayOpenings = 0;
     for (std::string& line : AboutLines) line.clear();
     LoadingDeadline = 0;
     MouseDriven = 1;

@@ -58,6 +58,9 @@ extern int DisplayModeWidths[kMaxDisplayModes];   // accepted sizes from index 1
 extern int DisplayModeHeights[kMaxDisplayModes];
 extern int DisplayModeCount;
 extern int DisplayOpened;  // 1 once the first loading screen has been shown
+// Displays opened so far. A screen that sees it change knows the pointer may now lie over another
+// part of a new layout, with the button state of the old one.
+extern int DisplayOpenings;
 
 // ---------------------------------------------------------------------------------------------
 // Run-wide values set during start-up

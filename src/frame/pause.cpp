@@ -99,6 +99,9 @@ int PauseMenu() {
     int selection = 0;  // 0 "Continue", 1 "Quit"; 2 for one frame after moving down from "Quit"
     int latch = 1;      // set while the input that last acted is held; Space held at entry waits
     int result = 0;
+    // An Escape still held when the release wait gave up is the press that opened the menu, not a
+    // choice in it: Escape acts only once it has been let go.
+    bool escapeLatch = KeyIsDown(kKeyEscape);
     do {
         BeginFrame();
         ResetDrawState();
@@ -161,7 +164,9 @@ int PauseMenu() {
 
         FramePresent(1);
 
-        if (KeyIsDown(kKeyEscape)) result = selection == 1 ? kPauseQuit : kPauseContinue;
+        const bool escape = KeyIsDown(kKeyEscape);
+        if (!escape) escapeLatch = false;
+        if (escape && !escapeLatch) result = selection == 1 ? kPauseQuit : kPauseContinue;
     } while (result == 0);
 
     FreeImage(snapshot);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/audio.h"
+#include "platform/audio_quiet.h"
 #include "platform/platform.h"
 
 namespace plat {
@@ -33,6 +34,7 @@ AudioLayer& Layer() {
     static AudioLayer layer;
     if (!layer.installed) {
         layer.installed = true;
+        QuietAudioLibraries();
         for (auto& entry : RealAudioDrivers()) layer.drivers.push_back({std::move(entry), -1});
     }
     return layer;

@@ -10,6 +10,7 @@
 #include "platform/audio.h"
 #include "platform/files_internal.h"
 #include "platform/headless/headless.h"
+#include "platform/png_io.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace plat {
@@ -62,3 +63,12 @@ void ShowMessageBox(const std::string& title, const std::string& text) {
 
 // The title belongs to the window the host keeps, and survives the window being reopened.
 void SetApplicationTitle(const std::string& title) { plat::CurrentHost().SetTitle(title); }
+
+// Like the title, the icon belongs to the host's window and survives its reopening.
+bool SetApplicationIcon(const std::string& pngFile) {
+    Pixels icon;
+    bool hasAlpha = false;
+    if (!plat::DecodePngFile(pngFile, icon, hasAlpha)) return false;
+    plat::CurrentHost().SetIcon(icon);
+    return true;
+}

@@ -62,6 +62,7 @@ public:
                             SDL_Window** window, std::string& error) = 0;
     virtual void CloseWindow() = 0;
     virtual void SetTitle(const std::string& latin1Title) = 0;
+    virtual void SetIcon(const Pixels& /*argb*/) {}  // a host without a window has no icon
     virtual void SetPointerVisible(bool visible) = 0;
     // Called by Present after the renderer presented; the headless twin runs its test hook here.
     virtual void AfterPresent() {}

@@ -114,6 +114,9 @@ void HidePointer() { plat::CurrentHost().SetPointerVisible(false); }
 
 bool CloseRequested() { return Pumped().closeRequested; }
 
+// Pumps first, so a close still queued from the same click is used up with the one already seen.
+void ForgetCloseRequest() { Pumped().closeRequested = false; }
+
 int JoystickCount() {
     Pumped();
     return plat::CurrentHost().JoystickCount();

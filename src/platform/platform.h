@@ -58,6 +58,9 @@ std::string LastPlatformError();
 std::vector<std::string> DisplayFallbackNotes();
 std::string ActiveBackendName();  // "OpenGL", "SDL_Renderer", "Software"; "" when closed
 void SetApplicationTitle(const std::string& title);
+// The window's icon for the taskbar and the window switcher, from a PNG file; kept for every window
+// opened later. False, with the icon unchanged, when the file cannot be decoded.
+bool SetApplicationIcon(const std::string& pngFile);
 
 // Hands the frame's drawing so far to the device, so a GPU (or Mesa's rasteriser threads) can
 // work while the program sleeps before Present. Drawing may continue afterwards.
@@ -190,6 +193,7 @@ bool MouseIsDown(int button);
 void ShowPointer();
 void HidePointer();
 bool CloseRequested();  // the window's close button (stays set once seen)
+void ForgetCloseRequest();  // the request has been acted on: the next close is a new one
 
 int JoystickCount();
 uint32_t JoystickButtonMask(int port);  // one bit per button

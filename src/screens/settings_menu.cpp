@@ -42,6 +42,24 @@ constexpr float kDisabledJoystickAlpha = 0.2f;
 // the reopening.
 bool applying = false;
 
+// Arrow presses of this frame, sampled with the clicks at the menu's start so that presses made on
+// another screen, or before the pointer reached the resolution row, are gone when it gets there.
+struct ArrowPresses {
+    bool next = false;      // Right or Up
+    bool previous = false;  // Left or Down
+};
+ArrowPresses arrows;
+
+ArrowPresses SampleArrowPresses() {
+    ArrowPresses sampled;
+    // Every count is read, so none is left over for a later frame.
+    const int right = KeyHits(kKeyRight), up = KeyHits(kKeyUp);
+    const int left = KeyHits(kKeyLeft), down = KeyHits(kKeyDown);
+    sampled.next = right > 0 || up > 0;
+    sampled.previous = left > 0 || down > 0;
+    return sampled;
+}
+
 void SetMenuGreen() { SetColour(80, 255, 80, 1); }
 
 // (value + 1) mod count, kept in 0..count-1 for any value, so a setting outside its list comes
@@ -76,10 +94,8 @@ void ResolutionRow() {
     // The row, the size text and the quality remark under it all take the keys and clicks.
     if (over == 0) over = MouseOver(kGraphicsX, 70 + SettingsSlide, 200, 70) ? 1 : 0;
     if (over == 1) {
-        if (KeyHits(kKeyRight) > 0 || KeyHits(kKeyUp) > 0 || FrameClickLeft != 0)
-            StepDisplayMode(+1);
-        if (KeyHits(kKeyLeft) > 0 || KeyHits(kKeyDown) > 0 || FrameClickRight != 0)
-            StepDisplayMode(-1);
+        if (arrows.next || FrameClickLeft != 0) StepDisplayMode(+1);
+        if (arrows.previous || FrameClickRight != 0) StepDisplayMode(-1);
     }
     SetScale(1);
     DrawTextAligned(kGraphicsX, 108 + SettingsSlide,
@@ -175,6 +191,7 @@ void AudioColumn() {
 void ResetSettingsMenu() {
     SettingsSlide = kSettingsSlideHidden;
     applying = false;
+    arrows = {};
 }
 
 QualityText QualityFor(int height) {
@@ -258,6 +275,7 @@ int Slider(int value, int x, int y, const std::string& label) {
 void SettingsMenu() {
     FrameClickLeft = MouseHits(1);
     FrameClickRight = MouseHits(2);
+    arrows = SampleArrowPresses();
 
     if (SettingsMenuOpen == 1 && SettingsSlide < 0) SettingsSlide += kSettingsSlideStep;
     if (SettingsMenuOpen == 0 && SettingsSlide > kSettingsSlideHidden)

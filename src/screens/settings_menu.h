@@ -30,8 +30,9 @@ constexpr int kVolumeSnapHigh = 94;
 // The menu back to hidden, as at program start.
 void ResetSettingsMenu();
 
-// One frame of the menu: takes the frame's clicks, slides by SettingsMenuOpen, and while any of
-// it shows, draws it and acts on the pointer and keys.
+// One frame of the menu: takes the frame's clicks and arrow presses (shown or not, so none waits
+// for a later frame), slides by SettingsMenuOpen, and while any of it shows, draws it and acts on
+// the pointer and keys.
 void SettingsMenu();
 
 // An option cycling Settings[setting] over its labels (labels[k] for value k, "" for none; two

@@ -178,6 +178,12 @@ void PlayFromTitle(TitleRun& run) {
 // The start prompt; a game starts when the button was down on the previous frame and the pointer
 // is over the area now, unless the settings menu is out or a latch is still held.
 void StartArea(TitleRun& run, const TitleLayout& at) {
+    // The click on Apply, still remembered from before the display reopened, may land over the
+    // start area of the new layout: a game starts only from a press made on this display.
+    if (run.displayOpenings != DisplayOpenings) {
+        if (run.displayOpenings >= 0) run.startLatch = true;
+        run.displayOpenings = DisplayOpenings;
+    }
     const int h = VirtualHeight;
     SetColour(255, 150, 150, 1);
     if (MouseOver(at.stageX - 400, h / 2 - kSlidePerStep * run.introStep + 660, 600, 280)) {

@@ -21,6 +21,7 @@ struct TitleRun {
     bool startLatch = false;   // blocks starts and keyboard steps until the button is released
     bool buttonWasDown = false;  // the left button on the previous frame
     bool quitLatch = false;    // set after a game so a still-held Escape does not quit
+    int displayOpenings = -1;  // DisplayOpenings as last seen; -1 before the first frame
     void (*playGame)() = nullptr;  // the game to play; PlayGame unless a test puts its own
 };
 

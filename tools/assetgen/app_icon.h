@@ -1,5 +1,5 @@
-// The application icon the desktop's menus show, drawn at the hicolor theme's usual sizes.
-// Kept apart from the game's Files/ folder: the game never loads it.
+// The application icon the desktop's menus show, drawn at the hicolor theme's usual sizes, and
+// once more into Files/Common/ for the game's own window.
 #pragma once
 
 #include <string>
@@ -7,6 +7,9 @@
 #include "raster.h"
 
 namespace gen {
+
+// The size of the copy the game gives its window: sharp in a taskbar and a window switcher.
+constexpr int kWindowIconSize = 64;
 
 // One square icon, `size` pixels wide, from a single design.
 Canvas DrawAppIcon(int size);

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
         {common + "icons.png", gen::DrawIcons},
         {common + "logo.png", gen::DrawMakerLogo},
         {common + "Hearthside.png", gen::DrawPartnerLogo},
+        {common + "crockery-drift.png", [] { return gen::DrawAppIcon(gen::kWindowIconSize); }},
         {game + "badges.png", gen::DrawBadges},
         {game + "logo.png", gen::DrawTitleLogo},
         {game + "menu.png", gen::DrawMenuStrip},

@@ -41,6 +41,7 @@ public:
     }
     void CloseWindow() override { windowOpen = false; }
     void SetTitle(const std::string& latin1Title) override { title = latin1Title; }
+    void SetIcon(const Pixels& argb) override { icon = argb; }
     void SetPointerVisible(bool visible) override { pointerVisible = visible; }
     void AfterPresent() override {
         ++presents;
@@ -66,6 +67,7 @@ public:
     int openCount = 0;
     bool pointerVisible = true;
     std::string title;
+    Pixels icon;
 };
 
 HeadlessHost* gTwin = nullptr;  // the installed twin while it is the current host, else null
@@ -162,6 +164,7 @@ void SetPresentHook(std::function<void(int frame)> hook) { Twin().presentHook = 
 int PresentCount() { return Twin().presents; }
 void SetOpenWindowFails(bool fails) { Twin().openWindowFails = fails; }
 std::string WindowTitle() { return Twin().title; }
+Pixels WindowIcon() { return Twin().icon; }
 bool PointerVisible() { return Twin().pointerVisible; }
 bool WindowIsOpen() { return Twin().windowOpen; }
 int OpenWindowCount() { return Twin().openCount; }

@@ -57,6 +57,7 @@ void SetOpenWindowFails(bool fails);
 
 // What the program asked of the window, for tests to check.
 std::string WindowTitle();  // Latin-1, as set
+Pixels WindowIcon();        // empty until one is set
 bool PointerVisible();
 bool WindowIsOpen();
 int OpenWindowCount();  // successful OpenWindow calls since Install

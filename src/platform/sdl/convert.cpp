@@ -11,7 +11,34 @@ namespace {
 constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr int kFieldSeparator = '|';
+
+struct Size {
+    int width, height;
+};
+// 4:3, then 16:9, then 16:10, each from small to large.
+constexpr Size kCommonSizes[] = {
+    {800, 600},   {1024, 768},  {1152, 864},  {1280, 960},  {1400, 1050}, {1600, 1200},
+    {1920, 1440}, {2048, 1536}, {1280, 720},  {1366, 768},  {1600, 900},  {1920, 1080},
+    {2560, 1440}, {3840, 2160}, {1280, 800},  {1440, 900},  {1680, 1050}, {1920, 1200},
+    {2560, 1600},
+};
 }  // namespace
+
+std::vector<DisplayMode> WithCommonSizes(const std::vector<DisplayMode>& reported,
+                                         const DisplayMode& desktop) {
+    std::vector<DisplayMode> modes = reported;
+    for (const Size& size : kCommonSizes) {
+        if (size.width > desktop.width || size.height > desktop.height) continue;
+        const bool listed = std::any_of(reported.begin(), reported.end(), [&](const DisplayMode& m) {
+            return m.width == size.width && m.height == size.height;
+        });
+        if (!listed) modes.push_back({size.width, size.height, desktop.depth, desktop.refresh});
+    }
+    std::stable_sort(modes.begin(), modes.end(), [](const DisplayMode& a, const DisplayMode& b) {
+        return a.width != b.width ? a.width > b.width : a.height > b.height;
+    });
+    return modes;
+}
 
 std::string Latin1ToUtf8(const std::string& latin1) {
     std::string out;

@@ -1,10 +1,12 @@
 // Conversions at the SDL edge that need no SDL: text encodings, joystick readings, the letterbox
-// that fits the back buffer into a window, and the date and time texts.
+// that fits the back buffer into a window, the display-mode list, and the date and time texts.
 #pragma once
 
 #include <ctime>
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace plat {
 
@@ -26,6 +28,13 @@ struct Letterbox {
 Letterbox FitLetterbox(int windowW, int windowH, int bufferW, int bufferH);
 // A window point in back-buffer pixels through that letterbox (may lie outside the buffer).
 void WindowToBuffer(int wx, int wy, int windowW, int windowH, int bufferW, int bufferH, int& bx, int& by);
+
+// The display's own modes with the common 4:3, 16:9 and 16:10 sizes from 800 x 600 up that fit
+// inside the desktop added at the desktop's depth and refresh: full screen scales the back buffer
+// into the desktop, so every such size works even where the display reports only its own. Largest
+// first, like the display's list; a size already reported is not added again.
+std::vector<DisplayMode> WithCommonSizes(const std::vector<DisplayMode>& reported,
+                                         const DisplayMode& desktop);
 
 std::string FormatDateText(const std::tm& t);  // "09 Dec 2025"
 std::string FormatTimeText(const std::tm& t);  // "14:30:05"

@@ -64,7 +64,11 @@ public:
             if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
             modes.push_back({m.w, m.h, static_cast<int>(SDL_BITSPERPIXEL(m.format)), m.refresh_rate});
         }
-        return modes;
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return modes;
+        return WithCommonSizes(modes, {desktop.w, desktop.h,
+                                       static_cast<int>(SDL_BITSPERPIXEL(desktop.format)),
+                                       desktop.refresh_rate});
     }
 
     bool OpenWindow(int width, int height, bool fullscreen, bool openGL, SDL_Window** window,
@@ -95,6 +99,7 @@ public:
         bufferW = width;
         bufferH = height;
         SDL_ShowCursor(pointerVisible ? SDL_ENABLE : SDL_DISABLE);
+        ApplyIcon();
         SDL_StartTextInput();
         *window = win;
         return true;
@@ -126,6 +131,11 @@ public:
             for (int fd = 0; fd <= 2; ++fd) dup2(quiet, fd);
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr);
         _exit(0);
+    }
+
+    void SetIcon(const Pixels& argb) override {
+        icon = argb;
+        ApplyIcon();
     }
 
     void SetPointerVisible(bool visible) override {
@@ -192,6 +202,15 @@ private:
         }
         videoUp = true;
         return true;
+    }
+
+    void ApplyIcon() {
+        if (!win || icon.argb.empty()) return;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            icon.argb.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return;
+        SDL_SetWindowIcon(win, surface);  // SDL copies the pixels
+        SDL_FreeSurface(surface);
     }
 
     void OpenJoystick(int deviceIndex) {
@@ -263,6 +282,7 @@ private:
     bool joysticksUp = false;
     std::string videoError;
     std::string title;
+    Pixels icon;  // empty until the program sets one
     bool pointerVisible = true;
     std::vector<SDL_Joystick*> joysticks;  // by port, in the order they were first seen
     struct FirstAxes {
