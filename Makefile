@@ -1,5 +1,5 @@
-# The entry points a person types: make run, make test, make bench; make install, make package
-# and make uninstall for an installed game (PREFIX and DESTDIR as usual).
+# The entry points a person types: make run, make test, make bench; make install, make package,
+# make package-check and make uninstall for an installed game (PREFIX and DESTDIR as usual).
 BUILD      ?= build
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
@@ -13,7 +13,7 @@ else
   TEST_FLAGS := -DCMAKE_BUILD_TYPE=Release
 endif
 
-.PHONY: run test bench build bootstrap clean install package uninstall fuzz soak
+.PHONY: run test bench build bootstrap clean install package package-check uninstall fuzz soak
 
 bootstrap:
 	@scripts/bootstrap
@@ -43,14 +43,24 @@ fuzz:
 soak:
 	@scripts/soak
 
-# Installing needs the desktop icons beside the game; neither step builds the tests.
+# Installing needs the desktop icons and the compressed documents beside the game; neither step
+# builds the tests.
 install: build
-	cmake --build $(BUILD) -j $(JOBS) --target app_icons
+	cmake --build $(BUILD) -j $(JOBS) --target app_icons package_docs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
+# An older version's package would otherwise lie beside the new one and be checked instead.
 package: build
-	cmake --build $(BUILD) -j $(JOBS) --target app_icons
+	cmake --build $(BUILD) -j $(JOBS) --target app_icons package_docs
+	rm -f $(BUILD)/crockery-drift_*.deb
 	cd $(BUILD) && cpack -G DEB
+
+# The package as a distribution would judge it: lintian with no error and no warning, then the
+# test that unpacks it, starts its launcher and upgrades it under a player's feet.
+package-check: package
+	lintian --display-info --fail-on error,warning $(BUILD)/crockery-drift_*.deb
+	cmake --build $(BUILD) -j $(JOBS) --target unit_tests
+	cd $(BUILD) && ./unit_tests --gtest_filter='Package.*'
 
 # Removes every file the last install wrote, then the game's own folders once they are empty.
 # The manifest lists paths without DESTDIR, so the same DESTDIR must be given again.
