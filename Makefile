@@ -44,10 +44,12 @@ soak:
 	@scripts/soak
 
 # Installing needs the desktop icons and the compressed documents beside the game; neither step
-# builds the tests.
+# builds the tests. CMake's own manifest is rewritten by every install of the build tree, the
+# tests' and CPack's included, so uninstall reads a copy taken here.
 install: build
 	cmake --build $(BUILD) -j $(JOBS) --target app_icons package_docs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
 
 # An older version's package would otherwise lie beside the new one and be checked instead.
 package: build
@@ -65,9 +67,9 @@ package-check: package
 # Removes every file the last install wrote, then the game's own folders once they are empty.
 # The manifest lists paths without DESTDIR, so the same DESTDIR must be given again.
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "nothing to uninstall: no $(BUILD)/install_manifest.txt"; exit 1; }
-	@while IFS= read -r f || [ -n "$$f" ]; do rm -f -- "$(DESTDIR)$$f" && echo "removed $(DESTDIR)$$f"; done < $(BUILD)/install_manifest.txt
-	@sed -n 's|\(.*/crockery-drift\)/.*|\1|p' $(BUILD)/install_manifest.txt | sort -u | \
+	@test -f $(BUILD)/installed-files.txt || { echo "nothing to uninstall: no $(BUILD)/installed-files.txt"; exit 1; }
+	@while IFS= read -r f || [ -n "$$f" ]; do rm -f -- "$(DESTDIR)$$f" && echo "removed $(DESTDIR)$$f"; done < $(BUILD)/installed-files.txt
+	@sed -n 's|\(.*/crockery-drift\)/.*|\1|p' $(BUILD)/installed-files.txt | sort -u | \
 	  while IFS= read -r d; do find "$(DESTDIR)$$d" -depth -type d -empty -delete 2>/dev/null || true; done
 
 clean:
