@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "installed_tree.h"
 #include "process_helpers.h"
 
 namespace {
@@ -58,13 +59,9 @@ protected:
             skipWhy_ = "cmake is not installed";
             return;
         }
-        if (!fs::exists(fs::path(CD_GAME_DIR) / "crockery-drift") || !fs::exists(build / "icons")) {
-            skipWhy_ = "the game or its desktop icons are not built";
-            return;
-        }
-        root_ = fs::temp_directory_path() / ("crockery-install-" + std::to_string(getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        skipWhy_ = installtest::WhatIsNotBuilt(build);
+        if (!skipWhy_.empty()) return;
+        root_ = installtest::FreshFolder("install");
         const fs::path staged = root_ / "staged";
         installStatus_ = Shell("cmake --install '" + build.string() + "' --prefix '" +
                                    staged.string() + "'",
@@ -93,11 +90,7 @@ protected:
 };
 
 TEST_F(Install, PutsEveryPieceWhereTheDesktopLooksForIt) {
-    struct Expected {
-        const char* path;
-        bool executable;
-    };
-    const Expected expected[] = {
+    installtest::ExpectFiles(prefix_, {
         {"games/crockery-drift", true},
         {"lib/games/crockery-drift/crockery-drift", true},
         {"share/games/crockery-drift/Files/Common/icons.png", false},
@@ -110,13 +103,7 @@ TEST_F(Install, PutsEveryPieceWhereTheDesktopLooksForIt) {
         {"share/man/man6/crockery-drift.6.gz", false},
         {"share/doc/crockery-drift/copyright", false},
         {"share/doc/crockery-drift/changelog.gz", false},
-    };
-    for (const Expected& e : expected) {
-        const fs::path file = prefix_ / e.path;
-        ASSERT_TRUE(fs::is_regular_file(file)) << e.path;
-        const bool runnable = (fs::status(file).permissions() & fs::perms::owner_exec) != fs::perms::none;
-        EXPECT_EQ(runnable, e.executable) << e.path;
-    }
+    });
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         const std::string n = std::to_string(size);
         const fs::path icon = prefix_ / "share/icons/hicolor" / (n + "x" + n) / "apps/crockery-drift.png";

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "installed_tree.h"
 #include "process_helpers.h"
 
 namespace {
@@ -55,14 +56,9 @@ protected:
             skipWhy_ = "cpack or dpkg-deb is not installed";
             return;
         }
-        if (!fs::exists(fs::path(CD_GAME_DIR) / "crockery-drift") || !fs::exists(build / "icons") ||
-            !fs::exists(build / "doc/changelog.gz")) {
-            skipWhy_ = "the game, its desktop icons or its documents are not built";
-            return;
-        }
-        root_ = fs::temp_directory_path() / ("crockery-package-" + std::to_string(getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        skipWhy_ = installtest::WhatIsNotBuilt(build);
+        if (!skipWhy_.empty()) return;
+        root_ = installtest::FreshFolder("package");
         buildStatus_ = Shell("cpack -G DEB --config " + Quoted(build / "CPackConfig.cmake") + " -B " +
                                  Quoted(root_ / "out"),
                              root_ / "cpack.txt", buildOutput_);
@@ -121,10 +117,7 @@ TEST_F(Package, DeclaresWhatItNeedsAndDocumentsWhatItShips) {
     const std::string description = Field("Description");
     EXPECT_NE(description.find("\n "), std::string::npos) << "no extended description: " << description;
 
-    const struct {
-        const char* path;
-        bool executable;
-    } expected[] = {
+    installtest::ExpectFiles(tree, {
         {kLauncher, true},
         {kGame, true},
         {"usr/share/games/crockery-drift/Files/Common/icons.png", false},
@@ -134,13 +127,7 @@ TEST_F(Package, DeclaresWhatItNeedsAndDocumentsWhatItShips) {
         {"usr/share/lintian/overrides/crockery-drift", false},
         {"usr/share/applications/crockery-drift.desktop", false},
         {"usr/share/metainfo/io.example.CrockeryDrift.metainfo.xml", false},
-    };
-    for (const auto& e : expected) {
-        const fs::path file = tree / e.path;
-        ASSERT_TRUE(fs::is_regular_file(file)) << e.path;
-        const bool runnable = (fs::status(file).permissions() & fs::perms::owner_exec) != fs::perms::none;
-        EXPECT_EQ(runnable, e.executable) << e.path;
-    }
+    });
     // A games package keeps its programs out of the ordinary paths.
     for (const char* folder : {"usr/bin", "usr/libexec", "usr/local"})
         EXPECT_FALSE(fs::exists(tree / folder)) << folder;
