@@ -59,6 +59,11 @@ install(FILES packaging/io.example.CrockeryDrift.metainfo.xml
 install(DIRECTORY ${CD_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${CD_DOC_BUILD_DIR}/crockery-drift.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES packaging/copyright ${CD_DOC_BUILD_DIR}/changelog.gz DESTINATION ${CD_DOC_INSTALL_DIR})
+# The fonts' full licence texts too: outside Debian no common-licenses folder holds the Apache
+# and LGPL texts the copyright file points to.
+file(GLOB CD_FONT_NOTES ${CMAKE_SOURCE_DIR}/assets/fonts/LICENSE-*.txt
+     ${CMAKE_SOURCE_DIR}/assets/fonts/README.md)
+install(FILES ${CD_FONT_NOTES} DESTINATION ${CD_DOC_INSTALL_DIR}/fonts)
 install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME crockery-drift)
 

@@ -103,6 +103,7 @@ TEST_F(Install, PutsEveryPieceWhereTheDesktopLooksForIt) {
         {"share/man/man6/crockery-drift.6.gz", false},
         {"share/doc/crockery-drift/copyright", false},
         {"share/doc/crockery-drift/changelog.gz", false},
+        {"share/doc/crockery-drift/fonts/LICENSE-Quicksand.txt", false},
     });
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         const std::string n = std::to_string(size);
