@@ -31,6 +31,10 @@ inline std::string ReadFile(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+inline void WriteFile(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
 // Environment changes for Spawn: an empty value unsets the variable.
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
@@ -113,6 +117,14 @@ inline std::string Capture(const std::string& command) {
     for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
     pclose(pipe);
     return text;
+}
+
+// The exit status of a shell command (-1 when it did not end normally); what it printed on both
+// streams goes to `outputFile` and into `output`.
+inline int Shell(const std::string& command, const fs::path& outputFile, std::string& output) {
+    const int status = std::system((command + " > '" + outputFile.string() + "' 2>&1").c_str());
+    output = ReadFile(outputFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Like StartXvfb, from the first free number at or after `first`; it tries further numbers when

@@ -1,6 +1,7 @@
 // The installed game: `cmake --install` of this build tree into a temporary prefix gives the
-// expected tree, and the installed launcher (moved elsewhere, to show nothing is baked in) runs
-// the game in the player's own data folder under Xvfb, adding shipped files the player lacks.
+// expected tree, laid out as a Debian games package, and the installed launcher (moved elsewhere,
+// to show nothing is baked in) runs the game in the player's own data folder under Xvfb, adding
+// shipped files the player lacks; with a piece of the installation missing it says which.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "installed_tree.h"
 #include "process_helpers.h"
 
 namespace {
@@ -25,24 +27,15 @@ namespace {
 namespace fs = std::filesystem;
 using testproc::OnPath;
 using testproc::ReadFile;
+using testproc::Shell;
 using testproc::Stop;
 using testproc::WaitForExit;
+using testproc::WriteFile;
 
 // Runs `program` from `folder` with the given environment changes (an empty value unsets).
 pid_t Spawn(const std::string& program, const fs::path& folder, const testproc::Environment& env,
             const fs::path& output) {
     return testproc::Spawn({program}, folder, env, output);
-}
-
-void WriteFile(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-// The exit status of a shell command, its output (both streams) in `output`.
-int Shell(const std::string& command, const fs::path& outputFile, std::string& output) {
-    const int status = std::system((command + " > '" + outputFile.string() + "' 2>&1").c_str());
-    output = ReadFile(outputFile);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Width and height from a PNG's header; {0, 0} when the file is not a PNG.
@@ -66,13 +59,9 @@ protected:
             skipWhy_ = "cmake is not installed";
             return;
         }
-        if (!fs::exists(fs::path(CD_GAME_DIR) / "crockery-drift") || !fs::exists(build / "icons")) {
-            skipWhy_ = "the game or its desktop icons are not built";
-            return;
-        }
-        root_ = fs::temp_directory_path() / ("crockery-install-" + std::to_string(getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        skipWhy_ = installtest::WhatIsNotBuilt(build);
+        if (!skipWhy_.empty()) return;
+        root_ = installtest::FreshFolder("install");
         const fs::path staged = root_ / "staged";
         installStatus_ = Shell("cmake --install '" + build.string() + "' --prefix '" +
                                    staged.string() + "'",
@@ -101,28 +90,21 @@ protected:
 };
 
 TEST_F(Install, PutsEveryPieceWhereTheDesktopLooksForIt) {
-    struct Expected {
-        const char* path;
-        bool executable;
-    };
-    const Expected expected[] = {
-        {"bin/crockery-drift", true},
-        {"libexec/crockery-drift/crockery-drift", true},
-        {"share/crockery-drift/Files/Common/icons.png", false},
-        {"share/crockery-drift/Files/Common/badgeget.wav", false},
-        {"share/crockery-drift/Files/Common/SVBasicManual.ttf", false},
-        {"share/crockery-drift/Files/295/gfx.png", false},
-        {"share/crockery-drift/Files/295/098.wav", false},
+    installtest::ExpectFiles(prefix_, {
+        {"games/crockery-drift", true},
+        {"lib/games/crockery-drift/crockery-drift", true},
+        {"share/games/crockery-drift/Files/Common/icons.png", false},
+        {"share/games/crockery-drift/Files/Common/badgeget.wav", false},
+        {"share/games/crockery-drift/Files/Common/SVBasicManual.ttf", false},
+        {"share/games/crockery-drift/Files/295/gfx.png", false},
+        {"share/games/crockery-drift/Files/295/098.wav", false},
         {"share/applications/crockery-drift.desktop", false},
         {"share/metainfo/io.example.CrockeryDrift.metainfo.xml", false},
+        {"share/man/man6/crockery-drift.6.gz", false},
+        {"share/doc/crockery-drift/copyright", false},
+        {"share/doc/crockery-drift/changelog.gz", false},
         {"share/doc/crockery-drift/fonts/LICENSE-Quicksand.txt", false},
-    };
-    for (const Expected& e : expected) {
-        const fs::path file = prefix_ / e.path;
-        ASSERT_TRUE(fs::is_regular_file(file)) << e.path;
-        const bool runnable = (fs::status(file).permissions() & fs::perms::owner_exec) != fs::perms::none;
-        EXPECT_EQ(runnable, e.executable) << e.path;
-    }
+    });
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         const std::string n = std::to_string(size);
         const fs::path icon = prefix_ / "share/icons/hicolor" / (n + "x" + n) / "apps/crockery-drift.png";
@@ -132,7 +114,7 @@ TEST_F(Install, PutsEveryPieceWhereTheDesktopLooksForIt) {
 
 TEST_F(Install, ShipsNoneOfThePlayersOwnFiles) {
     // A build folder that has been played holds a log, settings, scores and screenshots.
-    const fs::path files = prefix_ / "share/crockery-drift/Files";
+    const fs::path files = prefix_ / "share/games/crockery-drift/Files";
     for (const auto& entry : fs::directory_iterator(files))
         EXPECT_TRUE(entry.is_directory()) << "stray file " << entry.path();
     for (const auto& entry : fs::recursive_directory_iterator(files)) {
@@ -143,7 +125,7 @@ TEST_F(Install, ShipsNoneOfThePlayersOwnFiles) {
 }
 
 TEST_F(Install, LauncherHoldsNoInstalledPath) {
-    const std::string launcher = ReadFile(prefix_ / "bin/crockery-drift");
+    const std::string launcher = ReadFile(prefix_ / "games/crockery-drift");
     EXPECT_EQ(launcher.find(root_.string()), std::string::npos);
     EXPECT_EQ(launcher.find(CD_SOURCE_DIR), std::string::npos);
     EXPECT_EQ(launcher.find("/usr/"), std::string::npos);
@@ -158,10 +140,15 @@ TEST_F(Install, MenuEntryAndMetadataValidate) {
             << output;
     }
     if (OnPath("appstreamcli")) {
+        // Infos and warnings do not fail the validator, but a store shows them to its reviewers.
         EXPECT_EQ(Shell("appstreamcli validate --no-net '" + metainfo.string() + "'", root_ / "validate.txt",
                         output),
                   0)
             << output;
+        EXPECT_EQ(output.find("\nI: "), std::string::npos) << output;
+        EXPECT_EQ(output.find("\nW: "), std::string::npos) << output;
+        EXPECT_NE(output.rfind("I: ", 0), 0u) << output;
+        EXPECT_NE(output.rfind("W: ", 0), 0u) << output;
     }
     const std::string entry = ReadFile(entryFile);
     EXPECT_NE(entry.find("\nExec=crockery-drift\n"), std::string::npos) << entry;
@@ -171,13 +158,46 @@ TEST_F(Install, MenuEntryAndMetadataValidate) {
 TEST_F(Install, LauncherRefusesToGuessAFolderWithoutHome) {
     // A relative XDG_DATA_HOME is invalid, and with no HOME there is nowhere to keep the files.
     const fs::path out = root_ / "nohome.txt";
-    const pid_t pid = Spawn((prefix_ / "bin/crockery-drift").string(), root_,
+    const pid_t pid = Spawn((prefix_ / "games/crockery-drift").string(), root_,
                             {{"HOME", ""}, {"XDG_DATA_HOME", "relative/data"}}, out);
     const int status = WaitForExit(pid, 30);
     if (status < 0) Stop(pid);
     EXPECT_EQ(status, 1);
     EXPECT_NE(ReadFile(out).find("HOME"), std::string::npos) << ReadFile(out);
     EXPECT_FALSE(fs::exists(root_ / "relative"));
+}
+
+TEST_F(Install, LauncherSaysWhichPieceOfTheInstallationIsMissing) {
+    // Each piece is moved away for one start and put back, so the other tests keep a whole tree.
+    const struct {
+        const char* piece;
+        bool emptied;  // the folder is left in place, empty
+    } cases[] = {
+        {"lib/games/crockery-drift/crockery-drift", false},
+        {"share/games/crockery-drift/Files", false},
+        {"share/games/crockery-drift/Files", true},
+    };
+    const fs::path data = root_ / "broken-data";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.piece) + (c.emptied ? " emptied" : " missing"));
+        const fs::path piece = prefix_ / c.piece;
+        const fs::path aside = root_ / "aside";
+        fs::rename(piece, aside);
+        if (c.emptied) fs::create_directory(piece);
+        const fs::path out = root_ / "broken.txt";
+        const pid_t pid = Spawn((prefix_ / "games/crockery-drift").string(), root_,
+                                {{"XDG_DATA_HOME", data.string()}}, out);
+        const int status = WaitForExit(pid, 30);
+        if (status < 0) Stop(pid);
+        if (c.emptied) fs::remove(piece);
+        fs::rename(aside, piece);
+
+        EXPECT_EQ(status, 1);
+        const std::string said = ReadFile(out);
+        EXPECT_NE(said.find("the installation is incomplete"), std::string::npos) << said;
+        EXPECT_NE(said.find(piece.string()), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(data)) << "a broken installation still made the player's folder";
+    }
 }
 
 TEST_F(Install, GameRunsInThePlayersDataFolderAndKeepsTheirFiles) {
@@ -194,14 +214,14 @@ TEST_F(Install, GameRunsInThePlayersDataFolderAndKeepsTheirFiles) {
     fs::create_directories(data / "Common");
     const fs::path shot = data / "Saucer Sway 01 Jan 2026 10-00-00.png";
     WriteFile(shot, "the player's own picture");
-    const std::string replaced = ReadFile(prefix_ / "share/crockery-drift/Files/Common/Hearthside.png");
+    const std::string replaced = ReadFile(prefix_ / "share/games/crockery-drift/Files/Common/Hearthside.png");
     WriteFile(data / "Common/logo.png", replaced);
     const fs::path elsewhere = root_ / "elsewhere";
     fs::create_directories(elsewhere);
 
     // An invalid (relative) XDG_DATA_HOME sends the launcher to HOME's usual data folder.
     const fs::path output = root_ / "game.txt";
-    const pid_t game = Spawn((prefix_ / "bin/crockery-drift").string(), elsewhere,
+    const pid_t game = Spawn((prefix_ / "games/crockery-drift").string(), elsewhere,
                              {{"DISPLAY", display}, {"HOME", home.string()},
                               {"XDG_DATA_HOME", "not/absolute"}},
                              output);
@@ -217,6 +237,7 @@ TEST_F(Install, GameRunsInThePlayersDataFolderAndKeepsTheirFiles) {
     EXPECT_TRUE(fs::exists(data / "Common/icons.png"));
     EXPECT_TRUE(fs::exists(data / "295/gfx.png"));
     EXPECT_TRUE(fs::exists(data / "Setup.ini"));
+    EXPECT_TRUE(fs::exists(data.parent_path() / "shipped-data.sha256"));
     EXPECT_NE(ReadFile(log).find("Closing Up"), std::string::npos);
     EXPECT_FALSE(fs::exists(elsewhere / "Files"));
     EXPECT_FALSE(fs::exists(root_ / "not"));
