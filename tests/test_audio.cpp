@@ -258,23 +258,34 @@ protected:
     }
 };
 
-TEST_F(AudioLayerTest, ListsAndSelectsOnlyDriversThatOpen) {
-    headless::InstallRecordingAudio({"OpenAL", "SDL Mixer", "Silent"}, {"OpenAL"});
-    EXPECT_EQ(ListAudioDrivers(), (std::vector<std::string>{"SDL Mixer", "Silent"}));
+// Every driver the game can use is listed whether or not its device is here, so a start without
+// one never leaves the settings naming something that plays nothing; silence is only a fallback.
+TEST_F(AudioLayerTest, ListsEveryRealDriverAndFallsBackToSilence) {
+    headless::InstallRecordingAudio({"OpenAL", "SDL Mixer"}, {"OpenAL"});
+    EXPECT_EQ(ListAudioDrivers(), (std::vector<std::string>{"OpenAL", "SDL Mixer"}));
     EXPECT_FALSE(OpenALAvailable());
-    EXPECT_FALSE(AudioDriverExists("OpenAL"));
-    EXPECT_TRUE(AudioDriverExists("Silent"));
+    EXPECT_TRUE(AudioDriverExists("OpenAL"));
+    EXPECT_FALSE(AudioDriverExists("Silent"));
     EXPECT_FALSE(AudioDriverExists("DirectSound"));
     EXPECT_EQ(ActiveAudioDriverName(), "SDL Mixer");  // the first that opens
 
-    SelectAudioDriver("Silent");
-    EXPECT_EQ(ActiveAudioDriverName(), "Silent");
+    SelectAudioDriver("OpenAL");  // cannot open here: the automatic choice takes over
+    EXPECT_EQ(ActiveAudioDriverName(), "SDL Mixer");
     SelectAudioDriver("DirectSound");  // unknown: the current driver stays
+    EXPECT_EQ(ActiveAudioDriverName(), "SDL Mixer");
+
+    headless::InstallRecordingAudio({"OpenAL", "SDL Mixer"}, {"OpenAL", "SDL Mixer"});
+    EXPECT_EQ(ListAudioDrivers(), (std::vector<std::string>{"OpenAL", "SDL Mixer"}));
     EXPECT_EQ(ActiveAudioDriverName(), "Silent");
+    const int channel = CueOnChannel(LoadSample(WriteWav("a.wav", Wav16(1, 8000, {1, 2}))));
+    EXPECT_NE(channel, 0) << "callers keep working on the silent stand-in";
+    ResumeChannel(channel);
+    EXPECT_FALSE(ChannelIsPlaying(channel));
+    EXPECT_TRUE(headless::Audio().events.empty());
 
     headless::InstallRecordingAudio();
     EXPECT_TRUE(OpenALAvailable());
-    EXPECT_EQ(ListAudioDrivers(), (std::vector<std::string>{"OpenAL", "SDL Mixer", "Silent"}));
+    EXPECT_EQ(ActiveAudioDriverName(), "OpenAL");
 }
 
 TEST_F(AudioLayerTest, LoadSampleRecordsGoodFilesAndRejectsOthers) {
