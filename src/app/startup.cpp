@@ -166,6 +166,8 @@ void Main() {
     StepPalette(1024);
     while (Millis() < LoadingDeadline) Sleep(1);
 
+    // Posted now, not while loading: the loading frames would age the notices away unseen.
+    TellOfMoveOffOpenGL();
     TitleScreen();
     Shutdown();
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/display.h"
 #include "app/log.h"
 #include "frame/draw.h"
 #include "frame/present.h"
@@ -59,6 +60,7 @@ void ResetProcessState() {
     std::fill(std::begin(DisplayModeHeights), std::end(DisplayModeHeights), 0);
     DisplayModeCount = 0;
     DisplayOpened = 0;
+    MovedOffOpenGL = 0;
     for (std::string& line : AboutLines) line.clear();
     LoadingDeadline = 0;
     MouseDriven = 1;
