@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "app/state.h"
 #include "frame/present.h"
@@ -439,6 +441,44 @@ TEST_F(PlayTest, QuitFromThePauseMenuFilesARecordMarkedQuit) {
     ASSERT_EQ(LocalScores.size(), 1u);
     EXPECT_EQ(LocalScores.front().Quit, 1);
     EXPECT_EQ(LocalScores.front().GameMode, 1);
+}
+
+// The screensaver is held off while a game is played, its pause menu included, and allowed again
+// from the name entry on; a game minimised mid-play waits in the pause menu.
+TEST_F(PlayTest, ScreensaverIsHeldOnlyWhileAGameIsPlayed) {
+    ASSERT_TRUE(ChangeFolder("Files/295/"));
+    PauseState = 1;
+    std::map<int, std::set<bool>> allowedIn;  // by PauseState: 1 game, 2 pause menu, 0 name entry
+    int pauseOpenings = 0, pauseFrames = 0, nameFrames = 0, previousState = 1;
+    EXPECT_TRUE(headless::ScreenSaverAllowed());
+    headless::SetPresentHook([&](int frame) {
+        if (frame > 2000) headless::RequestClose();  // the script stalled: fail, don't hang
+        allowedIn[PauseState].insert(headless::ScreenSaverAllowed());
+        if (PauseState == 2 && previousState != 2) ++pauseOpenings;
+        previousState = PauseState;
+        if (PauseState == 1 && frame == 3) {
+            headless::SetWindowShown(false);
+        } else if (PauseState == 2) {
+            ++pauseFrames;
+            if (pauseFrames == 10) headless::SetWindowShown(true);
+            if (pauseFrames == 11) headless::SetKey(kKeyUpArrow, true);  // "Continue" up to "Quit"
+            if (pauseFrames == 12) headless::SetKey(kKeyUpArrow, false);
+            if (pauseFrames == 13) headless::SetKey(kKeySpaceBar, true);
+        } else if (PauseState == 0) {
+            headless::SetKey(kKeySpaceBar, false);
+            if (++nameFrames == 2) headless::PressKey(kKeyReturn);
+        }
+    });
+    PlayGame();
+    headless::SetPresentHook(nullptr);
+
+    EXPECT_EQ(pauseOpenings, 1);
+    EXPECT_EQ(allowedIn[1], std::set<bool>{false});
+    EXPECT_EQ(allowedIn[2], std::set<bool>{false});
+    EXPECT_EQ(allowedIn[0], std::set<bool>{true});
+    EXPECT_TRUE(headless::ScreenSaverAllowed());
+    ASSERT_EQ(LocalScores.size(), 1u);
+    EXPECT_EQ(LocalScores.front().Quit, 1);
 }
 
 }  // namespace

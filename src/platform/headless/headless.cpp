@@ -42,7 +42,10 @@ public:
     void CloseWindow() override { windowOpen = false; }
     void SetTitle(const std::string& latin1Title) override { title = latin1Title; }
     void SetPointerVisible(bool visible) override { pointerVisible = visible; }
-    void AfterPresent() override {
+    bool WindowVisible() override { return !windowOpen || windowShown; }
+    void AllowScreenSaver(bool allowed) override { screenSaverAllowed = allowed; }
+    void AfterPresent(bool shown) override {
+        if (shown) ++shownPresents;
         ++presents;
         // A copy, because the hook may replace itself while it runs.
         if (auto hook = presentHook) hook(presents);
@@ -61,6 +64,9 @@ public:
     std::vector<plat::JoystickReading> joysticks;
     std::function<void(int)> presentHook;
     int presents = 0;
+    int shownPresents = 0;
+    bool windowShown = true;
+    bool screenSaverAllowed = true;
     bool openWindowFails = false;
     bool windowOpen = false;
     int openCount = 0;
@@ -83,6 +89,7 @@ void Install(const std::string& root) {
     if (gStartFolder.empty()) gStartFolder = CurrentFolder();
     plat::CloseAllStreams();
     plat::SetFileWriteFault(-1);
+    SuspendDrawing(false);
     // Tests never reach a sound device: recording drivers stand in for every back end.
     InstallRecordingAudio();
     auto host = std::make_unique<HeadlessHost>();
@@ -158,6 +165,9 @@ void AdvanceClock(int milliseconds) { Twin().Sleep(milliseconds); }
 
 void SetPresentHook(std::function<void(int frame)> hook) { Twin().presentHook = std::move(hook); }
 int PresentCount() { return Twin().presents; }
+int ShownPresentCount() { return Twin().shownPresents; }
+void SetWindowShown(bool shown) { Twin().windowShown = shown; }
+bool ScreenSaverAllowed() { return Twin().screenSaverAllowed; }
 void SetOpenWindowFails(bool fails) { Twin().openWindowFails = fails; }
 std::string WindowTitle() { return Twin().title; }
 bool PointerVisible() { return Twin().pointerVisible; }

@@ -24,6 +24,9 @@ public:
     SdlHost() {
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // SDL would hold the screensaver off from video start to the end of the run; the program
+        // says when it must be held (AllowScreenSaver).
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
         if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) {
             joysticksUp = true;
@@ -75,6 +78,9 @@ public:
         }
         Uint32 flags = SDL_WINDOW_SHOWN;
         if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // A window among others keeps the desktop's compositing on; only full screen may ask the
+        // compositor to step aside.
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, fullscreen ? "1" : "0");
         if (openGL) {
             flags |= SDL_WINDOW_OPENGL;
             SDL_GL_ResetAttributes();
@@ -113,6 +119,17 @@ public:
     void SetPointerVisible(bool visible) override {
         pointerVisible = visible;
         if (videoUp) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
+
+    bool WindowVisible() override {
+        if (!win) return true;
+        PumpEvents();
+        return (SDL_GetWindowFlags(win) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+    }
+
+    void AllowScreenSaver(bool allowed) override {
+        screenSaverAllowed = allowed;
+        if (videoUp) ApplyScreenSaver();
     }
 
     int JoystickCount() override { return static_cast<int>(joysticks.size()); }
@@ -173,7 +190,15 @@ private:
             return false;
         }
         videoUp = true;
+        ApplyScreenSaver();
         return true;
+    }
+
+    void ApplyScreenSaver() {
+        if (screenSaverAllowed)
+            SDL_EnableScreenSaver();
+        else
+            SDL_DisableScreenSaver();
     }
 
     void OpenJoystick(int deviceIndex) {
@@ -246,6 +271,7 @@ private:
     std::string videoError;
     std::string title;
     bool pointerVisible = true;
+    bool screenSaverAllowed = true;
     std::vector<SDL_Joystick*> joysticks;  // by port, in the order they were first seen
     struct FirstAxes {
         bool seen = false;
