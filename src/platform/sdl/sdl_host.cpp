@@ -4,6 +4,8 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <ctime>
@@ -18,6 +20,23 @@ namespace {
 
 int gGLMajor = 3, gGLMinor = 3;  // context asked for by the next OpenGL window
 bool gGLCore = true;
+
+// Where no D-Bus screensaver service answers, SDL holds the screensaver off through the X
+// screensaver extension but, when allowed again, only tells D-Bus: the X server stays suspended
+// for the rest of the run. This lifts that suspension (harmless when there is none). The library
+// is looked up at run time, as SDL does, so the game needs no X library to link or start.
+void ResumeX11ScreenSaver(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    using SuspendFn = void (*)(Display*, Bool);
+    static SuspendFn suspend = [] {
+        void* library = dlopen("libXss.so.1", RTLD_LAZY | RTLD_LOCAL);
+        return library ? reinterpret_cast<SuspendFn>(dlsym(library, "XScreenSaverSuspend"))
+                       : nullptr;
+    }();
+    if (suspend) suspend(info.info.x11.display, False);  // SDL's next event pump flushes it
+}
 
 class SdlHost : public Host {
 public:
@@ -195,10 +214,12 @@ private:
     }
 
     void ApplyScreenSaver() {
-        if (screenSaverAllowed)
+        if (screenSaverAllowed) {
             SDL_EnableScreenSaver();
-        else
+            ResumeX11ScreenSaver(win);
+        } else {
             SDL_DisableScreenSaver();
+        }
     }
 
     void OpenJoystick(int deviceIndex) {
