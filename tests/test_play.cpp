@@ -96,6 +96,19 @@ protected:
                            [&](const ect& e) { return e.t == kPlate && e.x == x && e.y == y; });
     }
 
+    // One present-hook step of leaving a game through the pause menu: from the menu's frame
+    // `from` on, Up moves to "Quit" and Space chooses it; the name entry is then confirmed.
+    static void QuitThroughThePauseMenu(int pauseFrames, int from, int& nameFrames) {
+        if (PauseState == 2) {
+            if (pauseFrames == from) headless::SetKey(kKeyUpArrow, true);  // "Continue" up to "Quit"
+            if (pauseFrames == from + 1) headless::SetKey(kKeyUpArrow, false);
+            if (pauseFrames == from + 2) headless::SetKey(kKeySpaceBar, true);
+        } else if (PauseState == 0) {
+            headless::SetKey(kKeySpaceBar, false);
+            if (++nameFrames == 2) headless::PressKey(kKeyReturn);
+        }
+    }
+
     GameRun run;
 };
 
@@ -422,15 +435,9 @@ TEST_F(PlayTest, QuitFromThePauseMenuFilesARecordMarkedQuit) {
         if (frame > 2000) headless::RequestClose();  // the menu never quit: fail, don't hang
         if (PauseState == 1 && frame == 3) {
             headless::SetKey(kKeyEscape, true);
-        } else if (PauseState == 2) {
-            ++pauseFrames;
-            if (pauseFrames == 1) headless::SetKey(kKeyEscape, false);
-            if (pauseFrames == 2) headless::SetKey(kKeyUpArrow, true);  // "Continue" up to "Quit"
-            if (pauseFrames == 3) headless::SetKey(kKeyUpArrow, false);
-            if (pauseFrames == 4) headless::SetKey(kKeySpaceBar, true);
-        } else if (PauseState == 0) {
-            headless::SetKey(kKeySpaceBar, false);
-            if (++nameFrames == 2) headless::PressKey(kKeyReturn);
+        } else {
+            if (PauseState == 2 && ++pauseFrames == 1) headless::SetKey(kKeyEscape, false);
+            QuitThroughThePauseMenu(pauseFrames, 2, nameFrames);
         }
     });
     PlayGame();
@@ -458,15 +465,9 @@ TEST_F(PlayTest, ScreensaverIsHeldOnlyWhileAGameIsPlayed) {
         previousState = PauseState;
         if (PauseState == 1 && frame == 3) {
             headless::SetWindowShown(false);
-        } else if (PauseState == 2) {
-            ++pauseFrames;
-            if (pauseFrames == 10) headless::SetWindowShown(true);
-            if (pauseFrames == 11) headless::SetKey(kKeyUpArrow, true);  // "Continue" up to "Quit"
-            if (pauseFrames == 12) headless::SetKey(kKeyUpArrow, false);
-            if (pauseFrames == 13) headless::SetKey(kKeySpaceBar, true);
-        } else if (PauseState == 0) {
-            headless::SetKey(kKeySpaceBar, false);
-            if (++nameFrames == 2) headless::PressKey(kKeyReturn);
+        } else {
+            if (PauseState == 2 && ++pauseFrames == 10) headless::SetWindowShown(true);
+            QuitThroughThePauseMenu(pauseFrames, 11, nameFrames);
         }
     });
     PlayGame();
