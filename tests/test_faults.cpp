@@ -684,7 +684,8 @@ TEST_F(Faults, RefusedDisplayFallsBackOrEndsWithItsReason) {
         EXPECT_NE(std::find(setup.begin(), setup.end(), "Height=600"), setup.end());
     }
 
-    // No window at all, then a machine where one opens again.
+    // No window at all, then a machine where one opens again: no crash happened, so the back end
+    // stays as it was.
     headless::Install(root.string());
     ResetProcessState();
     fs::remove(files() / "Setup.ini");
@@ -695,7 +696,7 @@ TEST_F(Faults, RefusedDisplayFallsBackOrEndsWithItsReason) {
     const std::vector<std::string> log = ReadLines(files() / "Debug.txt");
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "\tCould not open the display: No display available");
-    EXPECT_TRUE(fs::exists(gameFolder() / kCrashMarker));
+    EXPECT_FALSE(fs::exists(gameFolder() / kCrashMarker));
 
     headless::Install(root.string());
     ResetProcessState();
@@ -703,7 +704,7 @@ TEST_F(Faults, RefusedDisplayFallsBackOrEndsWithItsReason) {
     next.play = false;
     EXPECT_EQ(next.Run(), 0);
     const std::vector<std::string> nextLog = ReadLines(files() / "Debug.txt");
-    EXPECT_NE(std::find(nextLog.begin(), nextLog.end(), "\tUsing DirectX 9 Driver"), nextLog.end());
+    EXPECT_NE(std::find(nextLog.begin(), nextLog.end(), "\tUsing OpenGL Driver"), nextLog.end());
     EXPECT_FALSE(fs::exists(gameFolder() / kCrashMarker));
 }
 

@@ -69,9 +69,9 @@ int MovedOffOpenGL = 0;
 void TellOfMoveOffOpenGL() {
     if (MovedOffOpenGL != 1) return;
     MovedOffOpenGL = 0;
-    // The newest notice stands highest, so the reason is posted last to be read first.
-    PostNotice("Press Tab for the settings to change it back.", 1);
-    PostNotice("The last start did not finish loading: now using DirectX 9, not OpenGL.", 1);
+    // One line: stacked notices overlap on small displays.
+    PostNotice("Last start did not finish: now on DirectX 9, not OpenGL. Press Tab to change it back.",
+               1);
 }
 
 int ChooseDisplayDepth() {
