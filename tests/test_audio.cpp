@@ -1,7 +1,12 @@
 // The platform's audio: WAV decoding, the software mixer, the driver registry with the headless
 // twin's recording drivers, and the two real drivers where this machine lets them open.
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -258,23 +263,34 @@ protected:
     }
 };
 
-TEST_F(AudioLayerTest, ListsAndSelectsOnlyDriversThatOpen) {
-    headless::InstallRecordingAudio({"OpenAL", "SDL Mixer", "Silent"}, {"OpenAL"});
-    EXPECT_EQ(ListAudioDrivers(), (std::vector<std::string>{"SDL Mixer", "Silent"}));
+// Every driver the game can use is listed whether or not its device is here, so a start without
+// one never leaves the settings naming something that plays nothing; silence is only a fallback.
+TEST_F(AudioLayerTest, ListsEveryRealDriverAndFallsBackToSilence) {
+    headless::InstallRecordingAudio({"OpenAL", "SDL Mixer"}, {"OpenAL"});
+    EXPECT_EQ(ListAudioDrivers(), (std::vector<std::string>{"OpenAL", "SDL Mixer"}));
     EXPECT_FALSE(OpenALAvailable());
-    EXPECT_FALSE(AudioDriverExists("OpenAL"));
-    EXPECT_TRUE(AudioDriverExists("Silent"));
+    EXPECT_TRUE(AudioDriverExists("OpenAL"));
+    EXPECT_FALSE(AudioDriverExists("Silent"));
     EXPECT_FALSE(AudioDriverExists("DirectSound"));
     EXPECT_EQ(ActiveAudioDriverName(), "SDL Mixer");  // the first that opens
 
-    SelectAudioDriver("Silent");
-    EXPECT_EQ(ActiveAudioDriverName(), "Silent");
+    SelectAudioDriver("OpenAL");  // cannot open here: the automatic choice takes over
+    EXPECT_EQ(ActiveAudioDriverName(), "SDL Mixer");
     SelectAudioDriver("DirectSound");  // unknown: the current driver stays
+    EXPECT_EQ(ActiveAudioDriverName(), "SDL Mixer");
+
+    headless::InstallRecordingAudio({"OpenAL", "SDL Mixer"}, {"OpenAL", "SDL Mixer"});
+    EXPECT_EQ(ListAudioDrivers(), (std::vector<std::string>{"OpenAL", "SDL Mixer"}));
     EXPECT_EQ(ActiveAudioDriverName(), "Silent");
+    const int channel = CueOnChannel(LoadSample(WriteWav("a.wav", Wav16(1, 8000, {1, 2}))));
+    EXPECT_NE(channel, 0) << "callers keep working on the silent stand-in";
+    ResumeChannel(channel);
+    EXPECT_FALSE(ChannelIsPlaying(channel));
+    EXPECT_TRUE(headless::Audio().events.empty());
 
     headless::InstallRecordingAudio();
     EXPECT_TRUE(OpenALAvailable());
-    EXPECT_EQ(ListAudioDrivers(), (std::vector<std::string>{"OpenAL", "SDL Mixer", "Silent"}));
+    EXPECT_EQ(ActiveAudioDriverName(), "OpenAL");
 }
 
 TEST_F(AudioLayerTest, LoadSampleRecordsGoodFilesAndRejectsOthers) {
@@ -408,6 +424,61 @@ TEST(RealAudioDrivers, SdlMixerPlaysASample) {
         if (!opened) GTEST_SKIP() << "SDL audio could not open a device, not even the dummy one";
     }
     PlaysAShortSample(*driver);
+}
+
+// A device that goes away is reported lost, and the reopened default device plays the driver's
+// samples under their old ids. SDL's file output stands in: writing to /dev/full fails, which SDL
+// treats as the device being unplugged; the reopened one writes to a real file.
+TEST(RealAudioDrivers, SdlMixerReopensALostDeviceKeepingItsSamples) {
+    const std::filesystem::path out = std::filesystem::temp_directory_path() /
+                                      ("crockery-reopen-" + std::to_string(getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/full", 1);
+    auto driver = plat::MakeSdlMixerDriver();
+    const bool opened = driver->Open();
+    unsetenv("SDL_AUDIODRIVER");  // read once, when SDL's audio starts
+    if (!opened) {
+        unsetenv("SDL_DISKAUDIOFILE");
+        GTEST_SKIP() << "SDL's file audio output could not open";
+    }
+    plat::Pcm pcm;
+    pcm.rate = 22050;
+    pcm.channels = 1;
+    for (int i = 0; i < 2205; ++i) pcm.samples.push_back(int16_t(i % 2 ? 16000 : -16000));
+    const int sample = driver->LoadSample(pcm, "tone");
+    const int channel = driver->AllocateChannel();
+    ASSERT_TRUE(driver->Cue(channel, sample));
+
+    bool lost = false;
+    for (int waited = 0; waited < 5000 && !lost; waited += 10) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        lost = driver->DeviceLost();
+    }
+    EXPECT_TRUE(lost) << "a device that cannot write was not reported lost";
+
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    const bool reopened = driver->Reopen();
+    unsetenv("SDL_DISKAUDIOFILE");
+    ASSERT_TRUE(reopened);
+    EXPECT_FALSE(driver->DeviceLost());
+    ASSERT_TRUE(driver->Cue(channel, sample));
+    driver->SetVolume(channel, 1);
+    driver->Resume(channel);
+    for (int waited = 0; waited < 5000 && driver->IsPlaying(channel); waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    driver->Close();
+
+    std::ifstream in(out, std::ios::binary);
+    std::vector<float> written;
+    for (float v; in.read(reinterpret_cast<char*>(&v), sizeof v);) written.push_back(v);
+    std::filesystem::remove(out);
+    const float loudest = written.empty() ? 0.0f
+                                          : std::abs(*std::max_element(
+                                                written.begin(), written.end(), [](float a, float b) {
+                                                    return std::abs(a) < std::abs(b);
+                                                }));
+    EXPECT_GT(loudest, 0.1f) << "the sample did not reach the reopened device (" << written.size()
+                             << " values written)";
 }
 
 }  // namespace

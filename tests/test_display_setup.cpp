@@ -168,10 +168,11 @@ TEST_F(DisplaySetupTest, SecondCallReopensTheDisplay) {
     EXPECT_TRUE(headless::WindowIsOpen());
 }
 
-TEST_F(DisplaySetupTest, DisplayThatWillNotOpenEndsTheRunAndKeepsTheMarker) {
+// No window on any back end is no crash of OpenGL: the marker must not move the next start off it.
+TEST_F(DisplaySetupTest, DisplayThatWillNotOpenEndsTheRunWithoutAMarker) {
     headless::SetOpenWindowFails(true);
     EXPECT_EQ(ExitStatusOf(DisplaySetup), 1);
-    EXPECT_EQ(PathKind(kCrashMarker), 1);
+    EXPECT_EQ(PathKind(kCrashMarker), 0);
     const std::vector<std::string> log = Log();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back().rfind("\tCould not open the display: ", 0), 0u) << log.back();

@@ -687,4 +687,44 @@ TEST_F(EndToEnd, WindowClosedWhileLoadingEndsCleanlyWithoutACrashMarker) {
     EXPECT_FALSE(fs::exists(FilesPath("295/crash.dat")));
 }
 
+// A start with no display at all (over SSH, say) is no crash: the next start on a display keeps
+// OpenGL, and its window leaves the desktop's compositor on.
+TEST_F(EndToEnd, StartWithoutADisplayChangesNothingAndTheWindowKeepsTheCompositor) {
+    const pid_t blind = testproc::Spawn({(game_ / "crockery-drift").string()}, game_,
+                                        {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+                                        game_ / "no-display.txt");
+    EXPECT_EQ(testproc::WaitForExit(blind, kStepSeconds), 1);
+    EXPECT_NE(ReadFile(game_ / "no-display.txt").find("Could not open the display"),
+              std::string::npos)
+        << ReadFile(game_ / "no-display.txt");
+    EXPECT_FALSE(fs::exists(FilesPath("295/crash.dat"))) << "the next start would leave OpenGL";
+
+    ASSERT_TRUE(Launch()) << "the window never appeared\n" << Log();
+    const std::string log = Log();
+    EXPECT_NE(log.find("\tUsing OpenGL Driver\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("DirectX 9"), std::string::npos) << log;
+    if (testproc::OnPath("xprop")) {
+        const std::string bypass = testproc::Capture("DISPLAY=" + display_ + " xprop -id " +
+                                                     window_ + " _NET_WM_BYPASS_COMPOSITOR");
+        EXPECT_EQ(bypass.find("= 1"), std::string::npos) << bypass;
+    }
+    EXPECT_EQ(CloseGamePolitely(), 0);
+}
+
+// A game whose window is unmapped waits in the pause menu, which shows once the window is back.
+TEST_F(EndToEnd, GameWhoseWindowWasHiddenWaitsInThePauseMenu) {
+    WriteGameFile("Setup.ini", kSmallSetup);
+    ASSERT_TRUE(Launch()) << "the window never appeared\n" << Log();
+    ASSERT_TRUE(WaitForTitle("title"));
+    ASSERT_TRUE(StartAGame()) << "clicking the start prompt did not start a game";
+    const Pixels playing = Look("playing");
+    ASSERT_TRUE(Xdo("windowunmap --sync " + window_));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(Xdo("windowmap --sync " + window_));
+    EXPECT_TRUE(WaitToSee("paused", [&](const Pixels& p) {
+        return Difference(p, playing) > 8 && ShowsText(p, kHighlight, kFirstItem);
+    })) << "no pause menu after the window came back";
+    EXPECT_EQ(CloseGamePolitely(), 0);
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "headless_fixture.h"
@@ -31,6 +32,7 @@
 #include "input/text_entry.h"
 #include "platform/audio.h"
 #include "platform/files_internal.h"
+#include "platform/headless/audio_record.h"
 #include "platform/sdl/sdl_host.h"
 #include "scores/scores.h"
 #include "screens/title.h"
@@ -707,18 +709,17 @@ TEST_F(Faults, LogOnAFullDiskLosesOnlyTheLog) {
     EXPECT_TRUE(fs::exists(files() / Session::ShotName()));
 }
 
-// No sound device: the visit is played with the silent driver, or with none at all, every effect
-// asked for is harmless, and Setup.ini names a driver only when there was one.
+// No sound device: the visit is played silently, every effect asked for is harmless, and
+// Setup.ini names a real driver (never the silence), so the next start with a device plays.
 TEST_F(Faults, NoSoundDevicePlaysSilently) {
     struct Case {
         const char* what;
-        bool silentOpens;
-        std::vector<std::string> listed;
+        std::vector<std::string> registered;
         const char* driverLine;  // expected in Setup.ini, or null for none
     };
     const Case cases[] = {
-        {"only the silent driver", true, {"Silent"}, "AudioDriver = Silent"},
-        {"no driver at all", false, {}, nullptr},
+        {"no driver opens", {"OpenAL", "SDL Mixer"}, "AudioDriver = OpenAL"},
+        {"no driver at all", {}, nullptr},
     };
     const auto fails = [] { return std::unique_ptr<plat::AudioDriver>(); };
     for (const Case& c : cases) {
@@ -726,10 +727,9 @@ TEST_F(Faults, NoSoundDevicePlaysSilently) {
         headless::Install(root.string());
         ResetProcessState();
         fs::remove(files() / "Setup.ini");
-        plat::InstallAudioDrivers({{"OpenAL", fails},
-                                   {"SDL Mixer", fails},
-                                   {"Silent", c.silentOpens ? plat::MakeSilentDriver : fails}},
-                                  "");
+        std::vector<plat::AudioDriverEntry> entries;
+        for (const std::string& name : c.registered) entries.push_back({name, fails});
+        plat::InstallAudioDrivers(entries, "");
         bool effectsPlayed = false;
         Session session;
         session.also = [&](Session::Step step, int stepFrames) {
@@ -741,7 +741,8 @@ TEST_F(Faults, NoSoundDevicePlaysSilently) {
         EXPECT_EQ(session.Run(), 0);
         EXPECT_EQ(session.gamesPlayed, 1);
         EXPECT_TRUE(effectsPlayed);
-        EXPECT_EQ(AudioDrivers, c.listed);
+        EXPECT_EQ(AudioDrivers, c.registered);
+        EXPECT_EQ(ActiveAudioDriverName(), "Silent");
         const std::vector<std::string> setup = ReadLines(files() / "Setup.ini");
         const bool named = std::any_of(setup.begin(), setup.end(), [](const std::string& line) {
             return line.rfind("AudioDriver", 0) == 0;
@@ -749,6 +750,50 @@ TEST_F(Faults, NoSoundDevicePlaysSilently) {
         EXPECT_EQ(named, c.driverLine != nullptr);
         if (c.driverLine) {
             EXPECT_NE(std::find(setup.begin(), setup.end(), c.driverLine), setup.end());
+        }
+    }
+}
+
+// A first start before any device was there, then a start with one: the second plays its
+// start-up jingle through a real driver, whichever of them found the device. A Setup.ini left by
+// older builds that says Silent is read like any unknown name.
+TEST_F(Faults, StartWithADeviceAfterOneWithoutPlaysThroughIt) {
+    struct Case {
+        const char* what;
+        const char* setupBefore;           // written before the first start, or null
+        std::set<std::string> secondLacks;  // drivers still without a device at the second start
+        const char* secondDriver;
+    };
+    const Case cases[] = {
+        {"both drivers find it", nullptr, {}, "OpenAL"},
+        {"only SDL finds it", nullptr, {"OpenAL"}, "SDL Mixer"},
+        {"an old Setup.ini names Silent", "[Audio]\r\nAudioDriver = Silent\r\n", {}, "OpenAL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(files() / "Setup.ini");
+        if (c.setupBefore) WriteBytes(files() / "Setup.ini", c.setupBefore);
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            headless::Install(root.string());
+            ResetProcessState();
+            if (start == 1)
+                headless::InstallRecordingAudio({"OpenAL", "SDL Mixer"}, {"OpenAL", "SDL Mixer"});
+            else
+                headless::InstallRecordingAudio({"OpenAL", "SDL Mixer"}, c.secondLacks);
+            Session session;
+            session.play = false;
+            EXPECT_EQ(session.Run(), 0);
+            const std::vector<std::string> setup = ReadLines(files() / "Setup.ini");
+            EXPECT_NE(std::find(setup.begin(), setup.end(), "AudioDriver = OpenAL"), setup.end());
+            if (start == 1) {
+                EXPECT_EQ(ActiveAudioDriverName(), "Silent");
+                EXPECT_TRUE(headless::AudioEventsOf(headless::AudioEvent::Resume).empty());
+            } else {
+                EXPECT_EQ(ActiveAudioDriverName(), c.secondDriver);
+                EXPECT_FALSE(headless::AudioEventsOf(headless::AudioEvent::Resume).empty())
+                    << "the start-up jingle did not play";
+            }
         }
     }
 }
@@ -821,7 +866,8 @@ TEST_F(Faults, RefusedDisplayFallsBackOrEndsWithItsReason) {
         EXPECT_NE(std::find(setup.begin(), setup.end(), "Height=600"), setup.end());
     }
 
-    // No window at all, then a machine where one opens again.
+    // No window at all, then a machine where one opens again: no crash happened, so the back end
+    // stays as it was.
     headless::Install(root.string());
     ResetProcessState();
     fs::remove(files() / "Setup.ini");
@@ -832,7 +878,7 @@ TEST_F(Faults, RefusedDisplayFallsBackOrEndsWithItsReason) {
     const std::vector<std::string> log = ReadLines(files() / "Debug.txt");
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "\tCould not open the display: No display available");
-    EXPECT_TRUE(fs::exists(gameFolder() / kCrashMarker));
+    EXPECT_FALSE(fs::exists(gameFolder() / kCrashMarker));
 
     headless::Install(root.string());
     ResetProcessState();
@@ -840,7 +886,7 @@ TEST_F(Faults, RefusedDisplayFallsBackOrEndsWithItsReason) {
     next.play = false;
     EXPECT_EQ(next.Run(), 0);
     const std::vector<std::string> nextLog = ReadLines(files() / "Debug.txt");
-    EXPECT_NE(std::find(nextLog.begin(), nextLog.end(), "\tUsing DirectX 9 Driver"), nextLog.end());
+    EXPECT_NE(std::find(nextLog.begin(), nextLog.end(), "\tUsing OpenGL Driver"), nextLog.end());
     EXPECT_FALSE(fs::exists(gameFolder() / kCrashMarker));
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/assets.h"
+#include "frame/draw.h"
 #include "frame/pause.h"
 #include "frame/present.h"
 #include "headless_fixture.h"
@@ -196,6 +197,48 @@ TEST_F(PauseMenuTest, EscapeHeldPastTheReleaseWaitLeavesTheMenuOpen) {
         EXPECT_EQ(menuFrames, kPressedIn) << "held with Escape: " << alsoHeld;
         headless::SetKey(kEscape, false);
     }
+}
+
+// A game whose window is hidden or minimised waits in the pause menu, opened once. The frame that
+// opens it is still drawn, so the menu freezes the game's picture; the menu draws nothing while
+// hidden and behaves as ever once the window is back.
+TEST_F(PauseMenuTest, HiddenGameWindowOpensTheMenuOnceWithTheGamesPicture) {
+    const auto gameFrame = [] {
+        ResetDrawState();
+        SetDrawColor(255, 0, 0);
+        DrawFilledRect(0, 0, kSize, kSize);
+        return FramePresent(0);
+    };
+    PauseState = 1;
+    EXPECT_EQ(gameFrame(), 0);
+    headless::SetWindowShown(false);
+    EXPECT_EQ(gameFrame(), 0);
+
+    int menuFrames = 0, presentedWhileHidden = -1, redPixels = 0, shownAtFirst = 0;
+    headless::SetPresentHook([&](int) {
+        if (PauseState != 2) return;
+        ++menuFrames;
+        if (menuFrames == 1) shownAtFirst = headless::ShownPresentCount();
+        if (menuFrames == 30) {
+            presentedWhileHidden = headless::ShownPresentCount() - shownAtFirst;
+            headless::SetWindowShown(true);
+        }
+        if (menuFrames == 32) {
+            for (uint32_t p : GrabScreenPixels(0, 0, kSize, kSize * 3 / 4).argb)
+                redPixels += Red(p) > 150 && Green(p) < 100;
+            headless::SetKey(kSpace, true);  // Continue
+        }
+        if (menuFrames > 40) throw Abort{};
+    });
+    EXPECT_EQ(gameFrame(), kPauseContinue);
+    headless::SetKey(kSpace, false);
+    EXPECT_EQ(menuFrames, 33);  // Space is read on the frame after it went down
+    EXPECT_EQ(presentedWhileHidden, 0);
+    EXPECT_GT(redPixels, kSize * kSize * 3 / 8) << "the frozen game frame is not behind the menu";
+
+    menuFrames = 0;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(gameFrame(), 0) << "opened again without a new hiding";
+    EXPECT_EQ(menuFrames, 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "app/state.h"
 #include "frame/present.h"
@@ -92,6 +94,19 @@ protected:
     static bool PlateAt(float x, float y) {
         return std::any_of(GameObjects.begin(), GameObjects.end(),
                            [&](const ect& e) { return e.t == kPlate && e.x == x && e.y == y; });
+    }
+
+    // One present-hook step of leaving a game through the pause menu: from the menu's frame
+    // `from` on, Up moves to "Quit" and Space chooses it; the name entry is then confirmed.
+    static void QuitThroughThePauseMenu(int pauseFrames, int from, int& nameFrames) {
+        if (PauseState == 2) {
+            if (pauseFrames == from) headless::SetKey(kKeyUpArrow, true);  // "Continue" up to "Quit"
+            if (pauseFrames == from + 1) headless::SetKey(kKeyUpArrow, false);
+            if (pauseFrames == from + 2) headless::SetKey(kKeySpaceBar, true);
+        } else if (PauseState == 0) {
+            headless::SetKey(kKeySpaceBar, false);
+            if (++nameFrames == 2) headless::PressKey(kKeyReturn);
+        }
     }
 
     GameRun run;
@@ -482,15 +497,9 @@ TEST_F(PlayTest, QuitFromThePauseMenuFilesARecordMarkedQuit) {
         if (frame > 2000) headless::RequestClose();  // the menu never quit: fail, don't hang
         if (PauseState == 1 && frame == 3) {
             headless::SetKey(kKeyEscape, true);
-        } else if (PauseState == 2) {
-            ++pauseFrames;
-            if (pauseFrames == 1) headless::SetKey(kKeyEscape, false);
-            if (pauseFrames == 2) headless::SetKey(kKeyUpArrow, true);  // "Continue" up to "Quit"
-            if (pauseFrames == 3) headless::SetKey(kKeyUpArrow, false);
-            if (pauseFrames == 4) headless::SetKey(kKeySpaceBar, true);
-        } else if (PauseState == 0) {
-            headless::SetKey(kKeySpaceBar, false);
-            if (++nameFrames == 2) headless::PressKey(kKeyReturn);
+        } else {
+            if (PauseState == 2 && ++pauseFrames == 1) headless::SetKey(kKeyEscape, false);
+            QuitThroughThePauseMenu(pauseFrames, 2, nameFrames);
         }
     });
     PlayGame();
@@ -501,6 +510,38 @@ TEST_F(PlayTest, QuitFromThePauseMenuFilesARecordMarkedQuit) {
     ASSERT_EQ(LocalScores.size(), 1u);
     EXPECT_EQ(LocalScores.front().Quit, 1);
     EXPECT_EQ(LocalScores.front().GameMode, 1);
+}
+
+// The screensaver is held off while a game is played, its pause menu included, and allowed again
+// from the name entry on; a game minimised mid-play waits in the pause menu.
+TEST_F(PlayTest, ScreensaverIsHeldOnlyWhileAGameIsPlayed) {
+    ASSERT_TRUE(ChangeFolder("Files/295/"));
+    PauseState = 1;
+    std::map<int, std::set<bool>> allowedIn;  // by PauseState: 1 game, 2 pause menu, 0 name entry
+    int pauseOpenings = 0, pauseFrames = 0, nameFrames = 0, previousState = 1;
+    EXPECT_TRUE(headless::ScreenSaverAllowed());
+    headless::SetPresentHook([&](int frame) {
+        if (frame > 2000) headless::RequestClose();  // the script stalled: fail, don't hang
+        allowedIn[PauseState].insert(headless::ScreenSaverAllowed());
+        if (PauseState == 2 && previousState != 2) ++pauseOpenings;
+        previousState = PauseState;
+        if (PauseState == 1 && frame == 3) {
+            headless::SetWindowShown(false);
+        } else {
+            if (PauseState == 2 && ++pauseFrames == 10) headless::SetWindowShown(true);
+            QuitThroughThePauseMenu(pauseFrames, 11, nameFrames);
+        }
+    });
+    PlayGame();
+    headless::SetPresentHook(nullptr);
+
+    EXPECT_EQ(pauseOpenings, 1);
+    EXPECT_EQ(allowedIn[1], std::set<bool>{false});
+    EXPECT_EQ(allowedIn[2], std::set<bool>{false});
+    EXPECT_EQ(allowedIn[0], std::set<bool>{true});
+    EXPECT_TRUE(headless::ScreenSaverAllowed());
+    ASSERT_EQ(LocalScores.size(), 1u);
+    EXPECT_EQ(LocalScores.front().Quit, 1);
 }
 
 }  // namespace

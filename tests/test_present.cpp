@@ -4,6 +4,7 @@
 
 #include "app/assets.h"
 #include "frame/draw.h"
+#include "frame/engine_test.h"
 #include "frame/present.h"
 #include "headless_fixture.h"
 
@@ -177,6 +178,53 @@ TEST_F(Present, NoticesStackUpwardAndExpireAfterThreeSeconds) {
     FramePresent(0);
     EXPECT_TRUE(Notices.empty());
     EXPECT_EQ(topmostYellowRow(), -1);
+}
+
+// A window nobody can see is not drawn or presented, yet every frame keeps its 60-a-second pace;
+// off a game (the title, say) nothing else changes. Drawing comes back on the frame after the
+// window shows again, and the engine test draws whether it is seen or not.
+TEST_F(Present, HiddenWindowIsNotDrawnButKeepsItsPace) {
+    const auto frame = [](int red) {
+        ResetDrawState();
+        SetColour(red, 0, 0);
+        SetDrawBlend(kBlendSolid);
+        DrawFilledRect(0, 0, 320, 240);
+        return FramePresent(0);
+    };
+    ShowStats = 0;
+    frame(10);
+    EXPECT_EQ(Red(PixelAt(300, 200)), 10);
+
+    headless::SetWindowShown(false);
+    frame(20);  // the window went during this frame: it was drawn before anyone knew
+    const int shown = headless::ShownPresentCount(), presents = headless::PresentCount();
+    const int start = Millis();
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_EQ(frame(30), 0);
+        EXPECT_EQ(FrameTime, 15);
+    }
+    EXPECT_EQ(Millis() - start, 60 * 15);
+    EXPECT_EQ(headless::PresentCount() - presents, 60) << "the frame loop must run on";
+    EXPECT_EQ(headless::ShownPresentCount(), shown) << "presented while hidden";
+    EXPECT_EQ(Red(PixelAt(300, 200)), 20) << "drawn while hidden";
+    EXPECT_EQ(PauseState, 0);
+
+    headless::SetWindowShown(true);
+    frame(40);
+    frame(50);
+    EXPECT_EQ(Red(PixelAt(300, 200)), 50);
+    EXPECT_EQ(headless::ShownPresentCount(), shown + 1);
+
+    headless::SetWindowShown(false);
+    frame(60);
+    CostPerPresent(40);  // a slow machine ends the measuring after its first steps
+    const int engineShown = headless::ShownPresentCount(), enginePresents = headless::PresentCount();
+    EngineTest(60, 2);
+    headless::SetPresentHook(nullptr);
+    EXPECT_GT(headless::PresentCount(), enginePresents);
+    EXPECT_EQ(headless::ShownPresentCount() - engineShown,
+              headless::PresentCount() - enginePresents)
+        << "the engine test measured frames that were not drawn";
 }
 
 }  // namespace

@@ -163,4 +163,45 @@ TEST_F(SfxTest, FreedEffectsAreReleasedAndNoLongerPlay) {
     EXPECT_TRUE(AudioEventsOf(AudioEvent::Resume).empty());
 }
 
+// A lost output device is replaced before the next effect, which sounds on the new one. While
+// none can be opened effects stay harmless and the device is looked for again only now and then;
+// each change gets one log line.
+TEST_F(SfxTest, LostDeviceIsReopenedAndLaterEffectsReachTheNewOne) {
+    ASSERT_TRUE(ChangeFolder("Files/"));
+    ASSERT_TRUE(OpenLog());
+    const auto lastResumeDevice = [] {
+        const auto resumes = AudioEventsOf(AudioEvent::Resume);
+        return resumes.empty() ? 0 : resumes.back().device;
+    };
+    PlaySfx(kBeep, 1, 1, 0);
+    EXPECT_EQ(lastResumeDevice(), 1);
+
+    headless::LoseAudioDevice(false);
+    for (int i = 0; i < 5; ++i) PlaySfx(kBeep, 1, 1, 0);
+    headless::Audio().reopenFails = false;  // a device is back, but not looked for yet
+    headless::AdvanceClock(1000);
+    PlaySfx(kBeep, 1, 1, 0);
+    EXPECT_TRUE(AudioEventsOf(AudioEvent::Reopen).empty());
+
+    headless::AdvanceClock(3000);
+    PlaySfx(kBeep, 1, 1, 0);
+    EXPECT_EQ(AudioEventsOf(AudioEvent::Reopen).size(), 1u);
+    EXPECT_EQ(lastResumeDevice(), 2);
+
+    headless::LoseAudioDevice(true);  // another output chosen: replaced at once
+    PlaySfx(kBeep, 1, 1, 0);
+    EXPECT_EQ(lastResumeDevice(), 3);
+    EXPECT_TRUE(SlotChannel(SfxCursor).playing);
+
+    CloseLog();
+    std::vector<std::string> lines;
+    for (const std::string& line : ReadLines(files() / "Debug.txt"))
+        if (line.find("Audio device lost") != std::string::npos) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("playing silently"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("reopened"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("reopened"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[0].front(), '\t');
+}
+
 }  // namespace

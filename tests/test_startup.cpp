@@ -65,7 +65,10 @@ protected:
         const std::string marker = (gameFolder() / kCrashMarker).string();
         CostPerPresent(kSlowFrameMs, [this, marker] {
             if (DisplayOpened == 1 && PathKind(marker) == 0) {
-                if (titleMillis < 0) titleMillis = Millis();
+                if (titleMillis < 0) {
+                    titleMillis = Millis();
+                    for (const ment& notice : Notices) titleNotices.push_back(notice.txt);
+                }
                 headless::RequestClose();  // again on the thanks screen, which it ends
             }
         });
@@ -77,6 +80,7 @@ protected:
     std::vector<std::string> Log() { return ReadLines(files() / "Debug.txt"); }
 
     int titleMillis = -1;
+    std::vector<std::string> titleNotices;  // shown on the title's first frame
     // Slow enough to end the engine test early, fast enough to finish loading before the deadline.
     static constexpr int kSlowFrameMs = 20;
 };
@@ -138,12 +142,36 @@ TEST_F(MainRun, RunsWithoutALogWhenDebugTxtCannotBeCreated) {
     EXPECT_GT(titleMillis, 0);
 }
 
-TEST_F(MainRun, CrashMarkerFromTheLastRunMovesOffOpenGL) {
+TEST_F(MainRun, CrashMarkerFromTheLastRunMovesOffOpenGLAndTheTitleSaysSo) {
     std::ofstream(gameFolder() / kCrashMarker).close();
     ASSERT_EQ(RunUntilTitle(), 0);
     const std::vector<std::string> log = Log();
     EXPECT_NE(std::find(log.begin(), log.end(), "\tUsing DirectX 9 Driver"), log.end());
     EXPECT_EQ(Settings[GfxEngine], 1);
+    const auto says = [this](const std::string& part) {
+        return std::any_of(titleNotices.begin(), titleNotices.end(), [&](const std::string& t) {
+            return t.find(part) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(says("DirectX 9") && says("OpenGL")) << "the title does not say what changed";
+    EXPECT_TRUE(says("Tab")) << "the title does not say how to change it back";
+}
+
+// A start with no display at all (over SSH, say) must not pass for a crash: the next start with a
+// display keeps OpenGL and says nothing about a change.
+TEST_F(MainRun, StartWithoutADisplayLeavesTheBackEndAsItWas) {
+    headless::SetOpenWindowFails(true);
+    EXPECT_EQ(ExitStatusOf(Main), 1);
+    EXPECT_EQ(PathKind((gameFolder() / kCrashMarker).string()), 0);
+    CloseLog();
+
+    headless::Install(root.string());
+    ResetProcessState();
+    ASSERT_EQ(RunUntilTitle(), 0);
+    const std::vector<std::string> log = Log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "\tUsing OpenGL Driver"), log.end());
+    EXPECT_EQ(Settings[GfxEngine], 0);
+    EXPECT_TRUE(titleNotices.empty()) << titleNotices.front();
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ public:
     void CloseWindow() override {}
     void SetTitle(const std::string&) override {}
     void SetPointerVisible(bool) override {}
-    void AfterPresent() override {
+    void AfterPresent(bool) override {
         ++presents;
         if (onPresent) onPresent();
     }

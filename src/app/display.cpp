@@ -47,9 +47,12 @@ void SelectBackend() {
     }
 }
 
-// Nothing can be drawn without a display, so the run ends here; the marker stays on disk so the
-// next start moves off OpenGL.
+// Nothing can be drawn without a display, so the run ends here. Every back end was tried and none
+// got a window (no display server, say, over SSH): the marker would only blame OpenGL for that
+// and move the next start off it for good, so it goes. It stays for starts that die or are
+// killed while a display is open and loading.
 [[noreturn]] void FailToOpen() {
+    DeleteFile(kCrashMarker);
     const std::string reason = LastPlatformError();
     const std::string line =
         "Could not open the display: " + (reason.empty() ? "no reason given" : reason);
@@ -60,6 +63,16 @@ void SelectBackend() {
 }
 
 }  // namespace
+
+int MovedOffOpenGL = 0;
+
+void TellOfMoveOffOpenGL() {
+    if (MovedOffOpenGL != 1) return;
+    MovedOffOpenGL = 0;
+    // One line: stacked notices overlap on small displays.
+    PostNotice("Last start did not finish: now on DirectX 9, not OpenGL. Press Tab to change it back.",
+               1);
+}
 
 int ChooseDisplayDepth() {
     if (Settings[Fullscreen] != 1) return 0;
@@ -118,7 +131,10 @@ void DisplaySetup() {
         CloseDisplay();
         WriteLog("\tChanged Graphics Mode ingame.");
     }
-    if (PathKind(kCrashMarker) != 0 && Settings[GfxEngine] == 0) Settings[GfxEngine] = 1;
+    if (PathKind(kCrashMarker) != 0 && Settings[GfxEngine] == 0) {
+        Settings[GfxEngine] = 1;
+        MovedOffOpenGL = 1;
+    }
     SelectBackend();
     const int depth = ChooseDisplayDepth();
     WriteLog("\tResolution : " + std::to_string(DisplayWidth) + "x" + std::to_string(DisplayHeight) +

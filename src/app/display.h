@@ -14,6 +14,12 @@ void BuildDisplayModeList();
 // with the virtual size for the opened display, logging the widescreen lines.
 int ChooseDisplayDepth();
 void ChooseVirtualResolution();
+// 1 when a display set-up found the marker and moved from OpenGL to the DirectX 9 slot, until
+// TellOfMoveOffOpenGL has told the player. Reset with the process state.
+extern int MovedOffOpenGL;
+// Posts the notice that says the back end was changed and how to change it back, once.
+void TellOfMoveOffOpenGL();
+
 // Opens (or reopens) the display from Settings and loads all assets. Expects the current folder to
 // be the game folder. When no display can be opened at all, says so and ends the process with 1.
 void DisplaySetup();

@@ -180,7 +180,9 @@ void Main() {
     StepPalette(1024);
     while (Millis() < LoadingDeadline) Sleep(1);
 
+    // Posted now, not while loading: the loading frames would age the notices away unseen.
     if (const std::string notice = KeptFilesNotice(); !notice.empty()) PostNotice(notice, 1);
+    TellOfMoveOffOpenGL();
     TitleScreen();
     Shutdown();
 }

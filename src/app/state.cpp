@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/display.h"
 #include "app/log.h"
 #include "app/player_files.h"
 #include "frame/draw.h"
@@ -62,6 +63,7 @@ void ResetProcessState() {
     DisplayModeCount = 0;
     DisplayOpened = 0;
     DisplayOpenings = 0;
+    MovedOffOpenGL = 0;
     for (std::string& line : AboutLines) line.clear();
     LoadingDeadline = 0;
     MouseDriven = 1;

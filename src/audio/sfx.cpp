@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/log.h"
 #include "app/state.h"
 #include "platform/platform.h"
 
@@ -30,6 +31,9 @@ float SfxVolumeScale() {
 void PlaySfx(int id, float rate, float volume, float pan) {
     if (Settings[SoundVolume] <= 0) return;
     if (id < 1 || id >= kSoundEffectCount || SoundEffects[id] == 0) return;
+    // A device unplugged since the last effect is replaced before this one is cued.
+    const std::string device = FollowAudioDevice();
+    if (!device.empty()) WriteLog("\t" + device);
 
     ++SfxCursor;
     if (SfxCursor >= kSfxRingEnd || SfxCursor < kFirstSfxSlot) SfxCursor = kFirstSfxSlot;

@@ -38,7 +38,10 @@ void DrawLogos(float t) {
     SetScale(1);
 }
 
+// The test measures the machine's drawing, so it draws whether or not anyone can see the window:
+// every frame lifts the suspension the previous frame's end may have set.
 void StartFrame() {
+    SuspendDrawing(false);
     BeginFrame();
     ResetDrawState();
     DrawBackground();
@@ -97,6 +100,7 @@ void LogResults(int target) {
 }  // namespace
 
 void EngineTest(int targetFps, int spriteScale) {
+    SuspendDrawing(false);
     Present(-1);
     Sleep(kSettleMs);
     ShowStats = 0;

@@ -24,6 +24,8 @@ int PauseState = 0;
 int SettingsMenuOpen = 0;
 int FrameMouseX = 0, FrameMouseY = 0;
 int FrameClickLeft = 0, FrameClickRight = 0;
+int WindowWasVisible = 1;
+int PauseForHiddenWindow = 0;
 
 namespace {
 
@@ -57,6 +59,18 @@ bool AltF4Down() {
     return KeyIsDown(kKeyF4) && (KeyIsDown(kKeyLeftAlt) || KeyIsDown(kKeyRightAlt));
 }
 
+// Nothing is drawn that nobody can see: while the window is hidden or minimised the next frame
+// skips its drawing and presenting but keeps its pacing, so every rule keeps its timing. A game
+// whose window goes out of sight waits in the pause menu; the frame that opens it is still
+// drawn, so the menu has the game's picture to show.
+void FollowWindow() {
+    const int visible = WindowIsVisible() ? 1 : 0;
+    if (PauseState != 1) PauseForHiddenWindow = 0;
+    if (visible == 0 && WindowWasVisible == 1 && PauseState == 1) PauseForHiddenWindow = 1;
+    WindowWasVisible = visible;
+    SuspendDrawing(visible == 0 && PauseForHiddenWindow == 0);
+}
+
 }  // namespace
 
 void ResetFrameState() {
@@ -70,6 +84,8 @@ void ResetFrameState() {
     SettingsMenuOpen = 0;
     FrameMouseX = FrameMouseY = 0;
     FrameClickLeft = FrameClickRight = 0;
+    WindowWasVisible = 1;
+    PauseForHiddenWindow = 0;
 }
 
 int FramePresent(int showPointer) {
@@ -88,7 +104,8 @@ int FramePresent(int showPointer) {
     // is still counted on the next presented frame.
     if (SkipFrame == 0 || Settings[SlowSystem] == 0) {
         if (KeyHits(kKeyF11) > 0) TakeScreenshot();
-        if (KeyIsDown(kKeyEscape) && PauseState == 1) {
+        if ((KeyIsDown(kKeyEscape) || PauseForHiddenWindow == 1) && PauseState == 1) {
+            PauseForHiddenWindow = 0;
             PauseState = 2;
             result = PauseMenu();
             PauseState = 1;
@@ -133,6 +150,7 @@ int FramePresent(int showPointer) {
     LastFrameEnd = Millis();
 
     SkipFrame = 1 - SkipFrame;
+    FollowWindow();
 
     if (AltF4Down() || CloseRequested()) Shutdown();
     return result;

@@ -14,6 +14,8 @@ extern int PauseState;        // 0 no pausing, 1 pausing allowed (game in play),
 extern int SettingsMenuOpen;  // toggled by Tab; the settings menu slides by it
 extern int FrameMouseX, FrameMouseY;         // virtual mouse at the last frame end, truncated
 extern int FrameClickLeft, FrameClickRight;  // button presses counted up to the last frame end
+extern int WindowWasVisible;  // the window could be seen at the last frame end
+extern int PauseForHiddenWindow;  // 1: the game's window went out of sight; the next frame pauses
 
 constexpr int kPacedFrameRate = 60;
 constexpr int kPacingAllowanceMs = 2;  // a frame may end this much early

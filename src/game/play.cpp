@@ -364,12 +364,16 @@ void FileGameRecord(const Scores& record) {
 
 void PlayGame() {
     GameRun run;
+    // The screensaver is held off only while a game is played (its pause menu included): the
+    // title or a menu left alone may let the screen sleep.
+    AllowScreenSaver(false);
     StartGame(run);
     while (RunGameFrame(run) == kEndPlaying) {
     }
     DrawGameOver();
     Sleep(kGameOverPauseMs);
     PauseState = 0;
+    AllowScreenSaver(true);
     // The game is over before its name is asked for, and a window closed at the prompt shuts
     // down from inside it: a stand-in under the current name is listed meanwhile, so that
     // shutdown still saves the game. The record with the entered name then takes its place.

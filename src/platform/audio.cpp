@@ -1,7 +1,9 @@
 // The public audio operations of platform.h: the driver registry with its probes, the choice of
 // the active driver, and LoadSample's file reading. Everything else is handed to the driver.
-// Before any SelectAudioDriver the first driver that opens is used, so sound works (or stays
-// silent) whatever start-up chose; a missing device never stops the program.
+// The registry names the drivers the game can use on some machine, device or not: what a player's
+// Setup.ini records must still mean something on the day a device is there. Before any
+// SelectAudioDriver the first driver that opens is used, and when none opens a silent driver
+// stands in, so a missing device never stops the program and never becomes a setting.
 #include <fstream>
 
 #include "platform/audio.h"
@@ -24,6 +26,9 @@ struct AudioLayer {
     std::string defaultName;
     std::unique_ptr<AudioDriver> active;
     std::string activeName;
+    bool lost = false;              // the active driver's device went away and is not back
+    int nextReopenAt = 0;           // Milliseconds() of the next attempt while lost
+    bool silenceReported = false;   // while lost, the log already says nothing can be reopened
 
     ~AudioLayer() {
         if (active) active->Close();
@@ -60,6 +65,10 @@ std::unique_ptr<AudioDriver> OpenDriver(RegisteredDriver& d) {
     return nullptr;
 }
 
+// A device that cannot be reopened is looked for again this often, not on every effect: opening a
+// device may take a sound server tens of milliseconds.
+constexpr int kReopenIntervalMs = 3000;
+
 // Rates beyond these are inaudible or alias into noise; no caller asks for them.
 constexpr float kMinRate = 1.0f / 16;
 constexpr float kMaxRate = 16.0f;
@@ -82,10 +91,11 @@ void Activate(std::unique_ptr<AudioDriver> driver, const std::string& name) {
     if (layer.active) layer.active->Close();
     layer.active = std::move(driver);
     layer.activeName = layer.active ? name : "";
+    layer.lost = false;
 }
 
 // The driver every operation talks to: the selected one, else the default, else the first that
-// opens. Null only when not even a silent driver is registered.
+// opens, else the silent stand-in. Never null.
 AudioDriver* Active() {
     AudioLayer& layer = Layer();
     if (layer.active) return layer.active.get();
@@ -101,15 +111,16 @@ AudioDriver* Active() {
             return layer.active.get();
         }
     }
-    return nullptr;
+    auto silent = MakeSilentDriver();
+    silent->Open();
+    Activate(std::move(silent), kSilentDriverName);
+    return layer.active.get();
 }
 
 }  // namespace
 
 std::vector<AudioDriverEntry> RealAudioDrivers() {
-    return {{"OpenAL", MakeOpenALDriver},
-            {"SDL Mixer", MakeSdlMixerDriver},
-            {"Silent", MakeSilentDriver}};
+    return {{"OpenAL", MakeOpenALDriver}, {"SDL Mixer", MakeSdlMixerDriver}};
 }
 
 void InstallAudioDrivers(std::vector<AudioDriverEntry> entries, const std::string& defaultName) {
@@ -128,18 +139,11 @@ using plat::Active;
 
 std::vector<std::string> ListAudioDrivers() {
     std::vector<std::string> names;
-    for (auto& d : plat::Layer().drivers) {
-        // The active driver holds its device; probing it again could fail for that reason alone.
-        if (d.entry.name == plat::Layer().activeName || plat::Probe(d))
-            names.push_back(d.entry.name);
-    }
+    for (auto& d : plat::Layer().drivers) names.push_back(d.entry.name);
     return names;
 }
 
-bool AudioDriverExists(const std::string& name) {
-    plat::RegisteredDriver* d = plat::Find(name);
-    return d != nullptr && (name == plat::Layer().activeName || plat::Probe(*d));
-}
+bool AudioDriverExists(const std::string& name) { return plat::Find(name) != nullptr; }
 
 void SelectAudioDriver(const std::string& name) {
     plat::AudioLayer& layer = plat::Layer();
@@ -151,8 +155,30 @@ void SelectAudioDriver(const std::string& name) {
 }
 
 bool OpenALAvailable() {
+    // The active driver holds its device; probing it again could fail for that reason alone.
     plat::RegisteredDriver* d = plat::Find("OpenAL");
     return d != nullptr && ("OpenAL" == plat::Layer().activeName || plat::Probe(*d));
+}
+
+std::string FollowAudioDevice() {
+    plat::AudioLayer& layer = plat::Layer();
+    if (!layer.active) return "";
+    const int now = Milliseconds();
+    if (!layer.lost) {
+        if (!layer.active->DeviceLost()) return "";
+        layer.lost = true;
+        layer.nextReopenAt = now;
+        layer.silenceReported = false;
+    }
+    if (now - layer.nextReopenAt < 0) return "";
+    if (layer.active->Reopen()) {
+        layer.lost = false;
+        return "Audio device lost: " + layer.activeName + " reopened the default device";
+    }
+    layer.nextReopenAt = now + plat::kReopenIntervalMs;
+    if (layer.silenceReported) return "";
+    layer.silenceReported = true;
+    return "Audio device lost: " + layer.activeName + " found none to reopen, playing silently";
 }
 
 std::string ActiveAudioDriverName() {

@@ -41,6 +41,12 @@ public:
     virtual bool Open() = 0;
     // Releases the device and everything loaded; ids become unknown.
     virtual void Close() = 0;
+    // True once the device this driver opened has gone away (unplugged, or the sound server
+    // moved the output) and no other has taken its place: nothing sounds meanwhile.
+    virtual bool DeviceLost() { return false; }
+    // Opens the default device in place of the lost one. Every sample and channel id stays
+    // valid; what was sounding is cut. False when no device opens: the driver stays lost.
+    virtual bool Reopen() { return false; }
 
     // `file` names the source for drivers that report what they were given.
     virtual int LoadSample(const Pcm& pcm, const std::string& file) = 0;
@@ -67,9 +73,13 @@ struct AudioDriverEntry {
     std::function<std::unique_ptr<AudioDriver>()> make;
 };
 
-// The back ends of a real machine, in the order the layer lists them: "OpenAL", "SDL Mixer",
-// "Silent". Automatic choice prefers the first one that opens.
+// The back ends of a real machine, in the order the layer lists them: "OpenAL", "SDL Mixer".
+// Automatic choice prefers the first one that opens.
 std::vector<AudioDriverEntry> RealAudioDrivers();
+
+// What ActiveAudioDriverName answers while no listed driver opens and the layer plays nothing.
+// Never listed, so never chosen or recorded in the settings.
+constexpr const char* kSilentDriverName = "Silent";
 
 // Replaces the registry (closing the active driver) and forgets earlier probes. The headless twin
 // installs its recording drivers this way; `defaultName` is the driver used before any

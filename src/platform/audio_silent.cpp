@@ -1,5 +1,5 @@
-// The driver that is always there: it keeps samples and channels as ids so every caller works
-// unchanged, and plays nothing. No channel is ever playing, so callers reuse their channels.
+// The stand-in the layer uses when no listed driver opens: it keeps samples and channels as ids so
+// every caller works unchanged, and plays nothing. No channel is ever playing, so callers reuse their channels.
 #include <set>
 
 #include "platform/audio.h"
@@ -9,7 +9,7 @@ namespace {
 
 class SilentDriver final : public AudioDriver {
 public:
-    const char* Name() const override { return "Silent"; }
+    const char* Name() const override { return kSilentDriverName; }
     bool Open() override { return true; }
     void Close() override {
         samples_.clear();

@@ -39,6 +39,8 @@ struct DrawStateRecord {
 };
 DrawStateRecord gDraw;
 
+bool gDrawingSuspended = false;  // SuspendDrawing; lives for the whole run
+
 // Whole quarter turns get exact values, so unrotated and right-angled quads stay axis-aligned.
 void TurnFor(float degrees, float& cosine, float& sine) {
     const double turned = std::fmod(double(degrees), 360.0);
@@ -117,6 +119,8 @@ void DisplayToVirtual(float dx, float dy, float& vx, float& vy) {
 
 Renderer* ActiveRenderer() { return gDisplay.renderer.get(); }
 
+Renderer* DrawingRenderer() { return gDrawingSuspended ? nullptr : gDisplay.renderer.get(); }
+
 void CurrentTurn(float& cosine, float& sine) {
     cosine = gDraw.cosine;
     sine = gDraw.sine;
@@ -124,7 +128,7 @@ void CurrentTurn(float& cosine, float& sine) {
 
 void DrawLocalRect(int texture, const TexelRect& texels, bool filtered, float pivotX, float pivotY,
                    float localX, float localY, float localWidth, float localHeight) {
-    Renderer* renderer = ActiveRenderer();
+    Renderer* renderer = DrawingRenderer();
     if (!renderer) return;
     QuadVertex corners[4];
     const float xs[4] = {localX, localX + localWidth, localX + localWidth, localX};
@@ -236,17 +240,22 @@ std::vector<std::string> DisplayFallbackNotes() { return gDisplay.fallbackNotes;
 std::string ActiveBackendName() { return gDisplay.renderer ? gDisplay.renderer->Name() : ""; }
 
 void FlushDrawing() {
-    if (gDisplay.renderer) gDisplay.renderer->Flush();
+    if (plat::Renderer* renderer = plat::DrawingRenderer()) renderer->Flush();
 }
 
 void Present(int mode) {
-    if (gDisplay.renderer) gDisplay.renderer->Present(mode == -1);
-    plat::CurrentHost().AfterPresent();
+    plat::Renderer* renderer = plat::DrawingRenderer();
+    if (renderer) renderer->Present(mode == -1);
+    plat::CurrentHost().AfterPresent(renderer != nullptr);
 }
 
 void ClearScreen() {
-    if (gDisplay.renderer) gDisplay.renderer->Clear();
+    if (plat::Renderer* renderer = plat::DrawingRenderer()) renderer->Clear();
 }
+
+bool WindowIsVisible() { return plat::CurrentHost().WindowVisible(); }
+void SuspendDrawing(bool on) { plat::gDrawingSuspended = on; }
+void AllowScreenSaver(bool allowed) { plat::CurrentHost().AllowScreenSaver(allowed); }
 
 void SetVirtualResolution(int width, int height) {
     if (width <= 0 || height <= 0) return;
@@ -310,7 +319,7 @@ void DrawFilledRect(float x, float y, float width, float height) {
 }
 
 void DrawLineSegment(float x1, float y1, float x2, float y2) {
-    plat::Renderer* renderer = plat::ActiveRenderer();
+    plat::Renderer* renderer = plat::DrawingRenderer();
     if (!renderer) return;
     float ax, ay, bx, by;
     plat::LocalToDisplay(x1, y1, 0, 0, ax, ay);

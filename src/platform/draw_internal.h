@@ -17,6 +17,8 @@ float DisplayScaleY();
 
 // The renderer of the open display, null while no display is open.
 Renderer* ActiveRenderer();
+// The renderer draw calls go to: as ActiveRenderer, but null while drawing is suspended.
+Renderer* DrawingRenderer();
 
 // Cosine and sine of the current draw rotation (exact for whole quarter turns).
 void CurrentTurn(float& cosine, float& sine);

@@ -199,7 +199,7 @@ int TextHeightOf() {
 
 void DrawString(const std::string& text, float x, float y) {
     const plat::FontRecord* font = plat::Find(plat::gCurrentFont);
-    if (!font) return;
+    if (!font || !plat::DrawingRenderer()) return;
     float sx, sy, cosine, sine;
     GetDrawScale(sx, sy);
     plat::CurrentTurn(cosine, sine);

@@ -64,8 +64,12 @@ public:
     virtual void SetTitle(const std::string& latin1Title) = 0;
     virtual void SetIcon(const Pixels& /*argb*/) {}  // a host without a window has no icon
     virtual void SetPointerVisible(bool visible) = 0;
-    // Called by Present after the renderer presented; the headless twin runs its test hook here.
-    virtual void AfterPresent() {}
+    // Hidden or minimised windows are not visible; no window counts as visible.
+    virtual bool WindowVisible() { return true; }
+    virtual void AllowScreenSaver(bool allowed) { (void)allowed; }
+    // Called at the end of every Present; `shown` is false when drawing was suspended and nothing
+    // reached the screen. The headless twin runs its test hook here.
+    virtual void AfterPresent(bool shown) { (void)shown; }
     // A message box that does not hold up the program (see ShowMessageBox). The headless twin
     // shows nothing.
     virtual void ShowMessageBox(const std::string& latin1Title, const std::string& latin1Text) {}

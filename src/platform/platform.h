@@ -61,6 +61,15 @@ void SetApplicationTitle(const std::string& title);
 // The window's icon for the taskbar and the window switcher, from a PNG file; kept for every window
 // opened later. False, with the icon unchanged, when the file cannot be decoded.
 bool SetApplicationIcon(const std::string& pngFile);
+// False while the window is hidden or minimised (pending window events are processed first);
+// true while it can be seen and while no window is open.
+bool WindowIsVisible();
+// While on, clearing and every draw call, FlushDrawing and Present leave the back buffer and the
+// screen as they are, so a frame nobody can see costs next to nothing. Loading, pixel reads and
+// everything else work as usual. Off at start; it outlives the display.
+void SuspendDrawing(bool on);
+// Whether the desktop's screensaver may start while the program runs; allowed until told not.
+void AllowScreenSaver(bool allowed);
 
 // Hands the frame's drawing so far to the device, so a GPU (or Mesa's rasteriser threads) can
 // work while the program sleeps before Present. Drawing may continue afterwards.
@@ -158,11 +167,19 @@ Pixels LoadPixelsFromPng(const std::string& file);
 // Audio
 // ---------------------------------------------------------------------------------------------
 
+// The drivers the game can use on some machine, whether or not this one has a device for them.
 std::vector<std::string> ListAudioDrivers();
-bool AudioDriverExists(const std::string& name);
+bool AudioDriverExists(const std::string& name);  // listed
+// A driver that cannot open here leaves the layer on its automatic choice.
 void SelectAudioDriver(const std::string& name);
-bool OpenALAvailable();
+bool OpenALAvailable();  // OpenAL opens a device here
+// The driver sounds play through; "Silent" when no listed driver could open.
 std::string ActiveAudioDriverName();
+// Follows the output device: when the one in use went away (unplugged, or another output chosen),
+// the active driver opens the default device in its place, keeping every sample and channel; while
+// none opens the program plays silently and it tries again every few seconds. Returns one line for
+// the log when the device was lost or came back, else "". Cheap enough to call for every effect.
+std::string FollowAudioDevice();
 int LoadSample(const std::string& file);  // RIFF WAV; 0 when unreadable
 void FreeSample(int sample);
 int AllocateChannel();

@@ -9,7 +9,9 @@ namespace {
 constexpr float kInt16Scale = 1.0f / 32768.0f;
 }
 
-Mixer::Mixer(int outputRate) : outputRate_(outputRate > 0 ? outputRate : 44100) {}
+Mixer::Mixer(int outputRate) { SetOutputRate(outputRate); }
+
+void Mixer::SetOutputRate(int outputRate) { outputRate_ = outputRate > 0 ? outputRate : 44100; }
 
 int Mixer::AddSample(const Pcm& pcm) {
     if (pcm.Frames() == 0 || pcm.rate <= 0) return 0;

@@ -15,6 +15,8 @@ public:
     explicit Mixer(int outputRate);
 
     int OutputRate() const { return outputRate_; }
+    // A new device may run at another rate; voices keep their place in their samples.
+    void SetOutputRate(int outputRate);
     // The same id rules as AudioDriver: from 1, never reused, unknown ids ignored.
     int AddSample(const Pcm& pcm);
     void RemoveSample(int sample);  // voices playing it stop and lose it

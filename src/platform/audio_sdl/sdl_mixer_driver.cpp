@@ -1,6 +1,7 @@
 // The "SDL Mixer" driver: an SDL audio device in float stereo fed by our Mixer. SDL runs the
 // callback on its own thread with the device lock held; every program-thread call takes the same
-// lock, so the mixer never sees a half-made change.
+// lock, so the mixer never sees a half-made change. A device that goes away (SDL marks it stopped)
+// is replaced by the default one; the mixer, with every sample and voice, carries over.
 #include <SDL.h>
 
 #include "platform/audio.h"
@@ -18,32 +19,41 @@ public:
     const char* Name() const override { return "SDL Mixer"; }
 
     bool Open() override {
-        if (device_ != 0) return true;
+        if (mixer_) return true;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        SDL_AudioSpec want{};
-        want.freq = kPreferredRate;
-        want.format = AUDIO_F32SYS;
-        want.channels = 2;
-        want.samples = kBufferFrames;
-        want.callback = &SdlMixerDriver::Callback;
-        want.userdata = this;
-        SDL_AudioSpec have{};
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        int rate = 0;
+        device_ = OpenDevice(rate);
         if (device_ == 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
-        mixer_ = std::make_unique<Mixer>(have.freq);
+        mixer_ = std::make_unique<Mixer>(rate);
         SDL_PauseAudioDevice(device_, 0);
         return true;
     }
 
     void Close() override {
-        if (device_ == 0) return;
-        SDL_CloseAudioDevice(device_);  // waits for a running callback to return
+        if (!mixer_) return;
+        if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for a running callback to return
         device_ = 0;
         mixer_.reset();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool DeviceLost() override {
+        return mixer_ && (device_ == 0 || SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED);
+    }
+
+    bool Reopen() override {
+        if (!mixer_) return false;
+        if (device_ != 0) SDL_CloseAudioDevice(device_);
+        int rate = 0;
+        device_ = OpenDevice(rate);
+        if (device_ == 0) return false;
+        // The new device is paused, so its callback cannot run yet: no lock needed.
+        mixer_->SetOutputRate(rate);
+        SDL_PauseAudioDevice(device_, 0);
+        return true;
     }
 
     int LoadSample(const Pcm& pcm, const std::string&) override {
@@ -97,6 +107,22 @@ private:
         }
         SDL_AudioDeviceID device_;
     };
+
+    // The default device, paused, in float stereo; 0 when none opens. `rate` is what it runs at.
+    SDL_AudioDeviceID OpenDevice(int& rate) {
+        SDL_AudioSpec want{};
+        want.freq = kPreferredRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = kBufferFrames;
+        want.callback = &SdlMixerDriver::Callback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        const SDL_AudioDeviceID device =
+            SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        rate = have.freq;
+        return device;
+    }
 
     static void SDLCALL Callback(void* userdata, Uint8* stream, int bytes) {
         auto* self = static_cast<SdlMixerDriver*>(userdata);

@@ -11,7 +11,7 @@ AudioRecord gRecord;
 int gLastId = 0;
 
 void Log(AudioEvent::Kind kind, int channel, int sample, float value = 0, std::string name = "") {
-    gRecord.events.push_back({kind, channel, sample, value, std::move(name)});
+    gRecord.events.push_back({kind, gRecord.device, channel, sample, value, std::move(name)});
 }
 
 class RecordingDriver final : public plat::AudioDriver {
@@ -20,6 +20,18 @@ public:
     const char* Name() const override { return name_.c_str(); }
 
     bool Open() override { return opens_; }
+    bool DeviceLost() override { return gRecord.deviceLost; }
+    bool Reopen() override {
+        if (gRecord.reopenFails) return false;
+        gRecord.deviceLost = false;
+        ++gRecord.device;
+        for (int id : mine_) {  // what was sounding on the lost device is cut
+            auto channel = gRecord.channels.find(id);
+            if (channel != gRecord.channels.end()) channel->second.playing = false;
+        }
+        Log(AudioEvent::Reopen, 0, 0);
+        return true;
+    }
     void Close() override {
         for (int id : mine_) {
             gRecord.samples.erase(id);
@@ -126,6 +138,11 @@ void FinishChannel(int channel) {
 
 void FinishAllChannels() {
     for (auto& [id, channel] : gRecord.channels) channel.playing = false;
+}
+
+void LoseAudioDevice(bool anotherOpens) {
+    gRecord.deviceLost = true;
+    gRecord.reopenFails = !anotherOpens;
 }
 
 void InstallRecordingAudio(const std::vector<std::string>& names,

@@ -11,8 +11,9 @@
 namespace headless {
 
 struct AudioEvent {
-    enum Kind { Load, Free, Allocate, Cue, Resume, Stop, Volume, Pan, Rate };
+    enum Kind { Load, Free, Allocate, Cue, Resume, Stop, Volume, Pan, Rate, Reopen };
     Kind kind = Load;
+    int device = 0;  // AudioRecord::device when it happened
     int channel = 0;
     int sample = 0;
     float value = 0;   // Volume, Pan, Rate
@@ -33,6 +34,9 @@ struct AudioRecord {
     std::map<int, std::string> samples;       // loaded and not freed: id -> file
     std::map<int, RecordedChannel> channels;  // allocated and not stopped
     int channelLimit = 0;  // a test may set it: AllocateChannel answers 0 beyond it (0 = no limit)
+    int device = 1;           // the output device; each successful Reopen moves to the next
+    bool deviceLost = false;  // the device went away (LoseAudioDevice) and is not back
+    bool reopenFails = false;  // while set, no device opens in place of a lost one
 };
 AudioRecord& Audio();
 
@@ -41,12 +45,15 @@ std::vector<AudioEvent> AudioEventsOf(AudioEvent::Kind kind);
 // The sound on `channel` reaches its end: ChannelIsPlaying answers false from now on.
 void FinishChannel(int channel);
 void FinishAllChannels();
+// The output device goes away, as when headphones are unplugged; with `anotherOpens` false no
+// device can be opened in its place until the test clears Audio().reopenFails.
+void LoseAudioDevice(bool anotherOpens);
 
 // Offers recording drivers under `names` (the platform lists them in this order); names in
 // `unavailable` fail to open, as on a machine without that device. Clears the record. Until the
-// program selects one, the first that opens is used. Install calls this with the defaults.
-void InstallRecordingAudio(const std::vector<std::string>& names = {"OpenAL", "SDL Mixer",
-                                                                    "Silent"},
+// program selects one, the first that opens is used; when none opens, the layer's silent stand-in
+// plays (and records) nothing. Install calls this with the defaults.
+void InstallRecordingAudio(const std::vector<std::string>& names = {"OpenAL", "SDL Mixer"},
                            const std::set<std::string>& unavailable = {});
 
 }  // namespace headless

@@ -43,7 +43,10 @@ public:
     void SetTitle(const std::string& latin1Title) override { title = latin1Title; }
     void SetIcon(const Pixels& argb) override { icon = argb; }
     void SetPointerVisible(bool visible) override { pointerVisible = visible; }
-    void AfterPresent() override {
+    bool WindowVisible() override { return !windowOpen || windowShown; }
+    void AllowScreenSaver(bool allowed) override { screenSaverAllowed = allowed; }
+    void AfterPresent(bool shown) override {
+        if (shown) ++shownPresents;
         ++presents;
         // A copy, because the hook may replace itself while it runs.
         if (auto hook = presentHook) hook(presents);
@@ -62,6 +65,9 @@ public:
     std::vector<plat::JoystickReading> joysticks;
     std::function<void(int)> presentHook;
     int presents = 0;
+    int shownPresents = 0;
+    bool windowShown = true;
+    bool screenSaverAllowed = true;
     bool openWindowFails = false;
     bool windowOpen = false;
     int openCount = 0;
@@ -87,6 +93,7 @@ void Install(const std::string& root) {
     plat::ReleaseFolderClaim();
     plat::SetFileWriteFault(-1);
     plat::SetFileReadFault("", 0, 0);
+    SuspendDrawing(false);
     // Tests never reach a sound device: recording drivers stand in for every back end.
     InstallRecordingAudio();
     auto host = std::make_unique<HeadlessHost>();
@@ -162,6 +169,9 @@ void AdvanceClock(int milliseconds) { Twin().Sleep(milliseconds); }
 
 void SetPresentHook(std::function<void(int frame)> hook) { Twin().presentHook = std::move(hook); }
 int PresentCount() { return Twin().presents; }
+int ShownPresentCount() { return Twin().shownPresents; }
+void SetWindowShown(bool shown) { Twin().windowShown = shown; }
+bool ScreenSaverAllowed() { return Twin().screenSaverAllowed; }
 void SetOpenWindowFails(bool fails) { Twin().openWindowFails = fails; }
 std::string WindowTitle() { return Twin().title; }
 Pixels WindowIcon() { return Twin().icon; }

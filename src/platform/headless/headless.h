@@ -51,6 +51,12 @@ void AdvanceClock(int milliseconds);
 // script input for the next frame or throw to stop the program under test.
 void SetPresentHook(std::function<void(int frame)> hook);
 int PresentCount();
+int ShownPresentCount();  // presents that reached the screen (drawing was not suspended)
+
+// The window is hidden or minimised (false) or shown again (true), as the desktop may do at any
+// time. Shown after Install.
+void SetWindowShown(bool shown);
+bool ScreenSaverAllowed();
 
 // The next OpenWindow calls fail (as on a machine without a display) while this is on.
 void SetOpenWindowFails(bool fails);

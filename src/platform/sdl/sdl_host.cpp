@@ -4,6 +4,8 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,11 +23,31 @@ namespace {
 int gGLMajor = 3, gGLMinor = 3;  // context asked for by the next OpenGL window
 bool gGLCore = true;
 
+// Where no D-Bus screensaver service answers, SDL holds the screensaver off through the X
+// screensaver extension but, when allowed again, only tells D-Bus: the X server stays suspended
+// for the rest of the run. This lifts that suspension (harmless when there is none). The library
+// is looked up at run time, as SDL does, so the game needs no X library to link or start.
+void ResumeX11ScreenSaver(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    using SuspendFn = void (*)(Display*, Bool);
+    static SuspendFn suspend = [] {
+        void* library = dlopen("libXss.so.1", RTLD_LAZY | RTLD_LOCAL);
+        return library ? reinterpret_cast<SuspendFn>(dlsym(library, "XScreenSaverSuspend"))
+                       : nullptr;
+    }();
+    if (suspend) suspend(info.info.x11.display, False);  // SDL's next event pump flushes it
+}
+
 class SdlHost : public Host {
 public:
     SdlHost() {
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // SDL would hold the screensaver off from video start to the end of the run; the program
+        // says when it must be held (AllowScreenSaver).
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
         if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) {
             joysticksUp = true;
@@ -81,6 +103,9 @@ public:
         }
         Uint32 flags = SDL_WINDOW_SHOWN;
         if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // A window among others keeps the desktop's compositing on; only full screen may ask the
+        // compositor to step aside.
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, fullscreen ? "1" : "0");
         if (openGL) {
             flags |= SDL_WINDOW_OPENGL;
             SDL_GL_ResetAttributes();
@@ -143,6 +168,17 @@ public:
         if (videoUp) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
 
+    bool WindowVisible() override {
+        if (!win) return true;
+        PumpEvents();
+        return (SDL_GetWindowFlags(win) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+    }
+
+    void AllowScreenSaver(bool allowed) override {
+        screenSaverAllowed = allowed;
+        if (videoUp) ApplyScreenSaver();
+    }
+
     int JoystickCount() override { return static_cast<int>(joysticks.size()); }
 
     JoystickReading Joystick(int port) override {
@@ -201,6 +237,7 @@ private:
             return false;
         }
         videoUp = true;
+        ApplyScreenSaver();
         return true;
     }
 
@@ -211,6 +248,15 @@ private:
         if (!surface) return;
         SDL_SetWindowIcon(win, surface);  // SDL copies the pixels
         SDL_FreeSurface(surface);
+    }
+
+    void ApplyScreenSaver() {
+        if (screenSaverAllowed) {
+            SDL_EnableScreenSaver();
+            ResumeX11ScreenSaver(win);
+        } else {
+            SDL_DisableScreenSaver();
+        }
     }
 
     void OpenJoystick(int deviceIndex) {
@@ -284,6 +330,7 @@ private:
     std::string title;
     Pixels icon;  // empty until the program sets one
     bool pointerVisible = true;
+    bool screenSaverAllowed = true;
     std::vector<SDL_Joystick*> joysticks;  // by port, in the order they were first seen
     struct FirstAxes {
         bool seen = false;
