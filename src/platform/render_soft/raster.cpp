@@ -452,8 +452,10 @@ void FetchBilinear(const Setup& s, int y, int x, int n, uint32_t* out) {
 
 #endif
 
+// Pixels x0 <= x < x1 of row y. The quad's own span on this row starts at `origin` (<= x0): nearest
+// coordinates step from there, so a span cut short on the left samples as the whole one would.
 template <int Blend, int Sample>
-void Span(const Setup& s, uint32_t* row, int y, int x0, int x1) {
+void Span(const Setup& s, uint32_t* row, int y, int origin, int x0, int x1) {
     if constexpr (Sample == kSampleBlit) {
         const TextureView& t = *s.texture;
         const uint32_t* src = t.pixels + size_t(y + s.blitDy) * size_t(t.width) + s.blitDx;
@@ -470,10 +472,13 @@ void Span(const Setup& s, uint32_t* row, int y, int x0, int x1) {
         } else if constexpr (Sample == kSampleNearest) {
             // 16.16 fixed point along the row: over a screen-wide span the step's rounding moves a
             // sample by less than a fiftieth of a texel.
-            const float uStart = s.u00 + s.dudy * float(y) + s.dudx * float(x0);
-            const float vStart = s.v00 + s.dvdy * float(y) + s.dvdx * float(x0);
-            int32_t uf = ToFixed(uStart - float(s.fixedOriginX)), vf = ToFixed(vStart - float(s.fixedOriginY));
+            const float uStart = s.u00 + s.dudy * float(y) + s.dudx * float(origin);
+            const float vStart = s.v00 + s.dvdy * float(y) + s.dvdx * float(origin);
             const int32_t du = s.duFixed, dv = s.dvFixed;
+            // Unsigned, so the skipped steps wrap exactly as one-by-one sums would.
+            const uint32_t skipped = uint32_t(x0 - origin);
+            int32_t uf = int32_t(uint32_t(ToFixed(uStart - float(s.fixedOriginX))) + skipped * uint32_t(du));
+            int32_t vf = int32_t(uint32_t(ToFixed(vStart - float(s.fixedOriginY))) + skipped * uint32_t(dv));
 #if defined(__SSE2__)
             if constexpr (Blend == kBlendAlpha || Blend == kBlendLight || Blend == kBlendShade) {
                 if (!s.hugeTexture) {
@@ -501,7 +506,7 @@ void Span(const Setup& s, uint32_t* row, int y, int x0, int x1) {
     }
 }
 
-using SpanFn = void (*)(const Setup&, uint32_t*, int, int, int);
+using SpanFn = void (*)(const Setup&, uint32_t*, int, int, int, int);
 
 template <int Blend>
 SpanFn PickSpan(int sample) {
@@ -612,6 +617,31 @@ struct EdgeLanes {
 
 #endif
 
+// The quad's non-horizontal edges into `edges`; returns how many.
+int EdgesOf(const plat::QuadVertex corners[4], bool clockwise, Edge edges[4]) {
+    int count = 0;
+    for (int i = 0; i < 4; ++i) {
+        const plat::QuadVertex& p = corners[i];
+        const plat::QuadVertex& q = corners[(i + 1) % 4];
+        if (p.y == q.y) continue;
+        const bool down = q.y > p.y;
+        const plat::QuadVertex& top = down ? p : q;
+        const plat::QuadVertex& bottom = down ? q : p;
+        edges[count++] = Edge{top.x, top.y, bottom.y, (bottom.x - top.x) / (bottom.y - top.y), down == clockwise};
+    }
+    return count;
+}
+
+float TwiceArea(const plat::QuadVertex corners[4]) {
+    float area2 = 0;
+    for (int i = 0; i < 4; ++i) {
+        const plat::QuadVertex& p = corners[i];
+        const plat::QuadVertex& q = corners[(i + 1) % 4];
+        area2 += p.x * q.y - q.x * p.y;
+    }
+    return area2;
+}
+
 }  // namespace
 
 void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const plat::QuadPaint& paint,
@@ -633,27 +663,12 @@ void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const pl
     const int rowEnd = std::min(bandEnd, int(std::clamp(std::ceil(maxY - 0.5f), 0.0f, float(target.height))));
     if (rowBegin >= rowEnd) return;
 
-    float area2 = 0;
-    for (int i = 0; i < 4; ++i) {
-        const plat::QuadVertex& p = corners[i];
-        const plat::QuadVertex& q = corners[(i + 1) % 4];
-        area2 += p.x * q.y - q.x * p.y;
-    }
+    const float area2 = TwiceArea(corners);
     if (area2 == 0) return;
     const bool clockwise = area2 > 0;  // clockwise on a y-down screen
 
     Edge edges[4];
-    int edgeCount = 0;
-    for (int i = 0; i < 4; ++i) {
-        const plat::QuadVertex& p = corners[i];
-        const plat::QuadVertex& q = corners[(i + 1) % 4];
-        if (p.y == q.y) continue;
-        const bool down = q.y > p.y;
-        const plat::QuadVertex& top = down ? p : q;
-        const plat::QuadVertex& bottom = down ? q : p;
-        edges[edgeCount++] = Edge{top.x, top.y, bottom.y, (bottom.x - top.x) / (bottom.y - top.y),
-                                  down == clockwise};
-    }
+    const int edgeCount = EdgesOf(corners, clockwise, edges);
 
     Setup s;
     const int alpha255 = int(std::lround(std::clamp(paint.alpha, 0.0f, 1.0f) * 255.0f));
@@ -727,15 +742,47 @@ void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const pl
         }
     }
 
+    // A trimmed quad fills only where it overlaps its visible part: the pixels of both. Everything
+    // else (coverage, mapping, clamping) stays the whole quad's, so the pixels filled come out as
+    // the whole quad gives them; the rest would only have met clear texels.
+    Edge clipEdges[4];
+    int clipCount = 0;
+    int clipBegin = rowBegin, clipEnd = rowEnd;
+    if (texture && paint.trimmed) {
+        plat::QuadVertex clip[4];
+        if (plat::TrimQuad(corners, paint.visible, clip)) {
+            const float clipArea2 = TwiceArea(clip);
+            if (!(clipArea2 != 0)) return;
+            clipCount = EdgesOf(clip, clipArea2 > 0, clipEdges);
+            float top = clip[0].y, bottom = clip[0].y;
+            for (int i = 1; i < 4; ++i) {
+                top = std::min(top, clip[i].y);
+                bottom = std::max(bottom, clip[i].y);
+            }
+            clipBegin = std::max(rowBegin, int(std::clamp(std::ceil(top - 0.5f), 0.0f, float(target.height))));
+            clipEnd = std::min(rowEnd, int(std::clamp(std::ceil(bottom - 0.5f), 0.0f, float(target.height))));
+            if (clipBegin >= clipEnd) return;
+        }
+    }
+
     const SpanFn span = PickSpan(paint.blend, sample);
-    const EdgeLanes lanes(edges, edgeCount);
+    const EdgeLanes lanes(edges, edgeCount), clipLanes(clipEdges, clipCount);
     const float width = float(target.width);
-    alignas(16) int32_t starts[4], ends[4];
-    for (int y = rowBegin; y < rowEnd; ++y) {
-        const int k = (y - rowBegin) & 3;
-        if (k == 0) lanes.Rows(y, width, starts, ends);
-        int x0 = starts[k], x1 = ends[k];  // pixels whose centre x + 0.5 lies in [left, right)
+    alignas(16) int32_t starts[4], ends[4], clipStarts[4], clipEnds[4];
+    for (int y = clipBegin; y < clipEnd; ++y) {
+        const int k = (y - clipBegin) & 3;
+        if (k == 0) {
+            lanes.Rows(y, width, starts, ends);
+            if (clipCount) clipLanes.Rows(y, width, clipStarts, clipEnds);
+        }
+        const int origin = starts[k];
+        int x0 = origin, x1 = ends[k];  // pixels whose centre x + 0.5 lies in [left, right)
         if (x0 >= x1) continue;
+        if (clipCount) {
+            x0 = std::max(x0, clipStarts[k]);
+            x1 = std::min(x1, clipEnds[k]);
+            if (x0 >= x1) continue;
+        }
         if (sample == kSampleBlit) {
             // The texel rectangle bounds the copy too: a quad a hair wider than its texels must
             // not read past them.
@@ -747,13 +794,13 @@ void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const pl
 #if defined(__SSE2__)
         // Small quads land anywhere in a back buffer larger than the cache: ask for the next rows'
         // pixels now, so the blend does not wait on memory row after row.
-        for (int ahead = 1; ahead <= 2 && y + ahead < rowEnd; ++ahead) {
+        for (int ahead = 1; ahead <= 2 && y + ahead < clipEnd; ++ahead) {
             const char* next = reinterpret_cast<const char*>(target.pixels + size_t(y + ahead) * size_t(target.pitch));
             _mm_prefetch(next + size_t(x0) * 4, _MM_HINT_T0);
             _mm_prefetch(next + size_t(x1 - 1) * 4, _MM_HINT_T0);
         }
 #endif
-        span(s, target.pixels + size_t(y) * size_t(target.pitch), y, x0, x1);
+        span(s, target.pixels + size_t(y) * size_t(target.pitch), y, origin, x0, x1);
     }
 }
 

@@ -23,6 +23,8 @@ namespace {
 constexpr size_t kQuadsWorthASecondThread = 64;
 constexpr int kRowsWorthASecondThread = 64;
 
+soft::QuadFiller gFiller = nullptr;  // set by tests only
+
 struct QueuedQuad {
     QuadVertex corners[4];
     QuadPaint paint;
@@ -168,6 +170,16 @@ public:
     }
 
 private:
+    void FillPlain() {
+        const soft::Surface target = Target();
+        for (const QueuedQuad& q : queue_) {
+            const SoftTexture* t = q.texture ? Find(q.texture) : nullptr;
+            if (q.texture && !t) continue;
+            const soft::TextureView view = t ? soft::TextureView{t->pixels.data(), t->width, t->height} : soft::TextureView{};
+            gFiller(target, q.corners, q.paint, t ? &view : nullptr);
+        }
+    }
+
     void FillBand(int bandBegin, int bandEnd) {
         const soft::Surface target = Target();
         for (const QueuedQuad& q : queue_) {
@@ -186,6 +198,11 @@ private:
     // picture is the same as filling them one by one.
     void FillQueued() {
         if (queue_.empty()) return;
+        if (gFiller) {
+            FillPlain();
+            queue_.clear();
+            return;
+        }
         if (queue_.size() >= kQuadsWorthASecondThread && height_ >= kRowsWorthASecondThread &&
             std::thread::hardware_concurrency() > 1) {
             const int split = height_ / 2;
@@ -226,3 +243,5 @@ private:
 std::unique_ptr<Renderer> MakeSoftwareRenderer() { return std::make_unique<SoftwareRenderer>(); }
 
 }  // namespace plat
+
+void soft::UseQuadFiller(QuadFiller filler) { plat::gFiller = filler; }
