@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -88,6 +89,19 @@ struct NearestLanes {
 };
 #endif
 
+// Filtered quads that are neither turned nor sheared (u follows x alone, v follows y alone) sample
+// every row at the same columns: the texel columns and weights of a column are worked out once per
+// quad, and the blend of a texel row's two columns once per texel row, not once per pixel. What
+// is left per pixel is the blend between two texel rows. The numbers are those of the per-pixel
+// formula, in the same order, so the picture is bit for bit the same.
+struct AxisAlignedCache {
+    int x0 = 0, x1 = 0;                 // columns held; none while x0 == x1
+    std::vector<int32_t> tx, tx1;       // per column: texel column and its right neighbour
+    std::vector<int32_t> wx;            // per column: weight toward the neighbour, 0..255
+    int rowA = -1, rowB = -1;           // texel rows whose column blends hA and hB hold
+    std::vector<uint32_t> hA, hB;
+};
+
 // Everything one quad's spans need, worked out once per quad. The lanes are left unset (not
 // zeroed with the rest) unless the nearest span will read them: clearing them costs every quad.
 struct Setup {
@@ -105,6 +119,7 @@ struct Setup {
     int fixedOriginX = 0, fixedOriginY = 0;
     bool hugeTexture = false;
     int rowWidth = 0;                  // pixels in a row of the target
+    AxisAlignedCache* axisAligned = nullptr;  // set for filtered quads that take that road
     int32_t duFixed = 0, dvFixed = 0;  // steps along a row in 16.16 fixed point
 #if defined(__SSE2__)
     NearestLanes lanes;
@@ -452,6 +467,82 @@ void FetchBilinear(const Setup& s, int y, int x, int n, uint32_t* out) {
 
 #endif
 
+// The column blends of texel row `ty` for the cache's columns.
+void BlendColumns(const Setup& s, const AxisAlignedCache& c, int ty, std::vector<uint32_t>& out) {
+    const uint32_t* texels = s.texture->pixels + size_t(ty) * size_t(s.texture->width);
+    const int n = c.x1 - c.x0;
+    out.resize(size_t(n) + 4);
+    for (int i = 0; i < n; ++i) out[size_t(i)] = Lerp(texels[c.tx[size_t(i)]], texels[c.tx1[size_t(i)]], c.wx[size_t(i)]);
+}
+
+// The filtered colours of pixels x0 <= x < x1 of row y of an axis-aligned quad, as FetchBilinear
+// gives them; the pointer holds x1 - x0 of them and stays good until the next call.
+const uint32_t* AxisAlignedRow(const Setup& s, AxisAlignedCache& c, int y, int x0, int x1) {
+    if (x0 < c.x0 || x1 > c.x1) {
+        // The per-pixel formula's column half: u depends on x alone.
+        c.x0 = x0;
+        c.x1 = x1;
+        const int n = x1 - x0;
+        c.tx.resize(size_t(n));
+        c.tx1.resize(size_t(n));
+        c.wx.resize(size_t(n));
+        const float uRow = s.u00 + s.dudy * float(y);
+        const float minX = float(s.texMinX), maxX = float(s.texMaxX);
+        for (int i = 0; i < n; ++i) {
+            float fu = uRow + s.dudx * float(x0 + i) - 0.5f;
+            fu = fu < maxX ? fu : maxX;  // a NaN lands on a bound
+            fu = fu > minX ? fu : minX;
+            const int tx = int(fu);
+            c.tx[size_t(i)] = tx;
+            c.tx1[size_t(i)] = std::min(tx + 1, s.texMaxX);
+            c.wx[size_t(i)] = int((fu - float(tx)) * 256.0f);
+        }
+        c.rowA = c.rowB = -1;
+    }
+    // The row half: v depends on y alone.
+    float fv = s.v00 + s.dvdy * float(y) + s.dvdx * float(x0) - 0.5f;
+    fv = fv < float(s.texMaxY) ? fv : float(s.texMaxY);
+    fv = fv > float(s.texMinY) ? fv : float(s.texMinY);
+    const int ty = int(fv);
+    const int wy = int((fv - float(ty)) * 256.0f);
+    const int ty1 = std::min(ty + 1, s.texMaxY);
+    if (c.rowA != ty) {
+        if (c.rowB == ty) {
+            std::swap(c.hA, c.hB);
+            c.rowA = ty;
+            c.rowB = -1;
+        } else {
+            BlendColumns(s, c, ty, c.hA);
+            c.rowA = ty;
+        }
+    }
+    if (c.rowB != ty1) {
+        BlendColumns(s, c, ty1, c.hB);
+        c.rowB = ty1;
+    }
+    const int offset = x0 - c.x0, n = x1 - x0;
+    const uint32_t* a = c.hA.data() + offset;
+    const uint32_t* b = c.hB.data() + offset;
+    thread_local std::vector<uint32_t> out;  // one per thread, as the cache
+    out.resize(size_t(n) + 4);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), w = _mm_set1_epi16(short(wy)), iw = _mm_set1_epi16(short(256 - wy));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i ca = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i cb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        auto lerp = [&](__m128i from, __m128i to) {  // as Lerp: lanes never exceed 255 * 256
+            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(from, iw), _mm_mullo_epi16(to, w)), 8);
+        };
+        const __m128i lo = lerp(_mm_unpacklo_epi8(ca, zero), _mm_unpacklo_epi8(cb, zero));
+        const __m128i hi = lerp(_mm_unpackhi_epi8(ca, zero), _mm_unpackhi_epi8(cb, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) out[size_t(i)] = Lerp(a[i], b[i], wy);
+    return out.data();
+}
+
 // Pixels x0 <= x < x1 of row y. The quad's own span on this row starts at `origin` (<= x0): nearest
 // coordinates step from there, so a span cut short on the left samples as the whole one would.
 template <int Blend, int Sample>
@@ -497,6 +588,12 @@ void Span(const Setup& s, uint32_t* row, int y, int origin, int x0, int x1) {
             }
             return;
         } else {
+            if (s.axisAligned) {
+                const uint32_t* colours = AxisAlignedRow(s, *s.axisAligned, y, x0, x1);
+                for (int x = x0; x < x1; x += kChunk)
+                    Shade<Blend, false>(s, row + x, colours + (x - x0), std::min(kChunk, x1 - x));
+                return;
+            }
             for (int x = x0; x < x1; x += kChunk) {
                 const int n = std::min(kChunk, x1 - x);
                 FetchBilinear(s, y, x, n, buffer);
@@ -671,6 +768,9 @@ void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const pl
     const int edgeCount = EdgesOf(corners, clockwise, edges);
 
     Setup s;
+    thread_local AxisAlignedCache axisAligned;  // one per thread: the two bands fill at once
+    axisAligned.x0 = axisAligned.x1 = 0;
+    axisAligned.rowA = axisAligned.rowB = -1;
     const int alpha255 = int(std::lround(std::clamp(paint.alpha, 0.0f, 1.0f) * 255.0f));
     s.alpha255 = alpha255;
     s.tintR256 = paint.r + (paint.r >> 7);
@@ -715,6 +815,7 @@ void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const pl
             s.fixedOriginY = s.texMinY;
         }
         sample = paint.filtered ? kSampleBilinear : kSampleNearest;
+        if (sample == kSampleBilinear && s.dudy == 0 && s.dvdx == 0 && !s.hugeTexture) s.axisAligned = &axisAligned;
         s.duFixed = ToFixed(s.dudx);
         s.dvFixed = ToFixed(s.dvdx);
 #if defined(__SSE2__)
