@@ -90,6 +90,7 @@ public:
         queue_.clear();
         queuedPixels_ = queuedWork_ = 0;
         rowSteps_.clear();
+        clearPending_ = false;
         width_ = height_ = 0;
     }
 
@@ -134,9 +135,13 @@ public:
         t->pixels = {};
     }
 
+    // Every pixel turns opaque black, so whatever is queued would only be painted over: it is
+    // dropped, and the black goes into the next fill, where each thread blackens its own band.
     void Clear() override {
-        FillQueued();
-        std::fill(back_.begin(), back_.end(), 0xFF000000u);
+        queue_.clear();
+        queuedPixels_ = queuedWork_ = 0;
+        std::fill(rowSteps_.begin(), rowSteps_.end(), 0.0f);
+        clearPending_ = true;
     }
 
     void DrawTexturedQuad(int texture, const QuadVertex corners[4], const QuadPaint& paint) override {
@@ -228,6 +233,7 @@ private:
     }
 
     void FillPlain() {
+        if (clearPending_) std::fill(back_.begin(), back_.end(), 0xFF000000u);
         const soft::Surface target = Target();
         for (const QueuedQuad& q : queue_) {
             const SoftTexture* t = q.texture ? Find(q.texture) : nullptr;
@@ -238,6 +244,10 @@ private:
     }
 
     void FillBand(int bandBegin, int bandEnd) {
+        if (clearPending_) {
+            std::fill(back_.begin() + ptrdiff_t(bandBegin) * width_, back_.begin() + ptrdiff_t(bandEnd) * width_,
+                      0xFF000000u);
+        }
         const soft::Surface target = Target();
         for (const QueuedQuad& q : queue_) {
             if (q.texture == 0) {
@@ -254,14 +264,20 @@ private:
     // Each pixel sees the quads in the order they were drawn whichever thread fills it, so the
     // picture is the same as filling them one by one.
     void FillQueued() {
-        if (queue_.empty()) return;
-        const double pixels = queuedPixels_;
+        if (queue_.empty() && !clearPending_) return;
+        // A pending clear is work too: a plain fill, cheaper per pixel than any quad.
+        const double pixels = queuedPixels_ + (clearPending_ ? double(width_) * height_ : 0.0);
+        if (clearPending_ && !rowSteps_.empty()) {
+            rowSteps_[0] += 0.25f * float(width_);
+            queuedWork_ += 0.25 * double(width_) * height_;
+        }
         const int split = rowSteps_.empty() ? height_ / 2 : BalancedSplit();
         queuedPixels_ = queuedWork_ = 0;
         rowSteps_.assign(rowSteps_.size(), 0.0f);
         if (gFiller) {
             FillPlain();
             queue_.clear();
+            clearPending_ = false;
             return;
         }
         if ((queue_.size() >= kQuadsWorthASecondThread || pixels >= kPixelsWorthASecondThread) &&
@@ -271,6 +287,7 @@ private:
                 FillBand(0, split);
                 lower.join();
                 queue_.clear();
+                clearPending_ = false;
                 return;
             } catch (const std::system_error&) {
                 // No thread to be had: fill everything here.
@@ -278,6 +295,7 @@ private:
         }
         FillBand(0, height_);
         queue_.clear();
+        clearPending_ = false;
     }
 
     SoftTexture* Find(int texture) {
@@ -298,6 +316,7 @@ private:
     double queuedPixels_ = 0;        // under the queued quads' bounding boxes
     double queuedWork_ = 0;          // their estimated fill work, in solid-pixel units
     std::vector<float> rowSteps_;    // changes of that work per row from one row to the next
+    bool clearPending_ = false;      // the next fill blackens the whole back buffer first
     std::string error_;
 };
 
