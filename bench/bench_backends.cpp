@@ -1,9 +1,12 @@
-// The three drawing back ends in a real 800x600 window (DISPLAY, or a private Xvfb):
+// The three drawing back ends in a real window (DISPLAY, or a private 1920x1080 Xvfb), at
+// 800x600, 1280x800 and 1920x1080 where the size matters:
 // - the engine test's own measurement: n = 500, 1000, ... 20000 invisible sprites (frame 0 of the
-//   icon strip at scale 2 in the 1280x960 virtual space, random turn 1-360, black at alpha 0,
-//   alpha blending), ten frames each with the real pacing and frame-rate formula, stopping once
-//   the rate falls to 54; reports the best n and the frame time at n = 2000 and 5000;
-// - process CPU time (Mesa's threads included) of a plain title-loop frame and of a busy game frame.
+//   icon strip at scale 2 in the virtual space, random turn 1-360, black at alpha 0, alpha
+//   blending), ten frames each with the real pacing and frame-rate formula, stopping once the rate
+//   falls to 54; reports the best n, the "Main sprites" budget it gives and the frame time at
+//   n = 2000 and 5000;
+// - process CPU time (Mesa's threads included) of a whole title frame as a player sees it, of the
+//   plain backdrop loop, and of a busy game frame.
 // Every figure depends on the machine's load; run it on a quiet machine and note the load average.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +19,7 @@
 #include <string>
 
 #include "../tests/xvfb_display.h"
+#include "app/assets.h"
 #include "app/log.h"
 #include "app/state.h"
 #include "frame/draw.h"
@@ -26,11 +30,14 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_host.h"
+#include "screens/title.h"
 
 namespace {
 
 constexpr int kDisplayW = 800, kDisplayH = 600;
 constexpr int kVirtualW = 1280, kVirtualH = 960;
+// The sizes benchmarks are run at where the size matters: index 0-2.
+constexpr int kSizes[][2] = {{800, 600}, {1280, 800}, {1920, 1080}};
 constexpr int kStep = 500, kMaxSprites = 20000, kStepFrames = 10;
 constexpr int kTarget = 60, kMargin = 6;
 constexpr float kSpriteScale = 2;
@@ -47,23 +54,29 @@ const Backend kBackends[] = {
 
 std::string GameFile(const std::string& relative) { return std::string(CD_GAME_DIR) + "/Files/" + relative; }
 
-// Opens the window with back end `index`; false (and the benchmark skipped) when it cannot.
-bool OpenWith(benchmark::State& state, int index) {
+// Opens a window of width x height with back end `index`, with the virtual resolution the game
+// picks for its shape; false (and the benchmark skipped) when it cannot.
+bool OpenWith(benchmark::State& state, int index, int width = kDisplayW, int height = kDisplayH) {
     std::string why;
-    if (!xvfb::EnsureDisplay(why)) {
+    if (!xvfb::EnsureDisplay(why, "1920x1080x24")) {
         state.SkipWithError(why.c_str());
         return false;
     }
     plat::SetHost(plat::MakeSdlHost());
     kBackends[index].select();
-    if (!OpenDisplay(kDisplayW, kDisplayH, 0, 60) || ActiveBackendName() != kBackends[index].name) {
+    if (!OpenDisplay(width, height, 0, 60) || ActiveBackendName() != kBackends[index].name) {
         std::string message = std::string(kBackends[index].name) + " cannot start here: " + LastPlatformError();
         for (const std::string& note : DisplayFallbackNotes()) message += "; " + note;
         state.SkipWithError(message.c_str());
         CloseDisplay();
         return false;
     }
-    SetVirtualResolution(kVirtualW, kVirtualH);
+    DisplayWidth = width;
+    DisplayHeight = height;
+    const int ratio = width * 100 / height;  // 16:9 and 16:10 get their wide virtual sizes
+    VirtualWidth = ratio == 177 ? 1600 : ratio == 160 ? 1440 : kVirtualW;
+    VirtualHeight = ratio == 177 || ratio == 160 ? 900 : kVirtualH;
+    SetVirtualResolution(VirtualWidth, VirtualHeight);
     return true;
 }
 
@@ -98,15 +111,15 @@ void DrawSpriteFrame(int sprite, int count) {
     SetDrawBlend(kBlendSolid);
     SetDrawColor(40, 60, 90);
     SetDrawAlpha(1);
-    DrawFilledRect(0, 0, kVirtualW, kVirtualH);  // stands in for the backdrop and logos
+    DrawFilledRect(0, 0, float(VirtualWidth), float(VirtualHeight));  // stands in for the backdrop and logos
     SetDrawBlend(kBlendAlpha);
     for (int i = 0; i <= count; ++i) {
         SetDrawRotation(float(RandomInt(1, 360)));
         SetDrawColor(0, 0, 0);
         SetDrawAlpha(0);
         SetDrawScale(kSpriteScale, kSpriteScale);
-        const int y = RandomInt(1, kVirtualH);
-        const int x = RandomInt(1, kVirtualW);
+        const int y = RandomInt(1, VirtualHeight);
+        const int x = RandomInt(1, VirtualWidth);
         DrawImageFrame(sprite, float(x), float(y), 0);
     }
 }
@@ -146,7 +159,8 @@ int LoadEngineTestSprite(benchmark::State& state) {
 
 void BM_EngineTestMeasurement(benchmark::State& state) {
     const int index = int(state.range(0));
-    if (!OpenWith(state, index)) return;
+    const int* size = kSizes[state.range(1)];
+    if (!OpenWith(state, index, size[0], size[1])) return;
     const int sprite = LoadEngineTestSprite(state);
     if (!sprite) return;
     int best = 0;
@@ -166,6 +180,8 @@ void BM_EngineTestMeasurement(benchmark::State& state) {
     }
     state.SetLabel(kBackends[index].name);
     state.counters["best_n"] = best;
+    // The budget the engine test would log as "Main sprites" (below 1000: slow-system mode).
+    state.counters["main_sprites"] = int(double(best) * double(0.9f));
     state.counters["frame_ms_n2000"] = at2000;
     state.counters["frame_ms_n5000"] = at5000;
     state.counters["cpu_ms_n2000"] = cpu2000;
@@ -190,14 +206,12 @@ void BM_SpriteFrameCpu(benchmark::State& state) {
     CloseAll();
 }
 
-// A plain title-loop frame: the turned backdrop stripes and FramePresent with its real pacing.
+// The plainest screen loop: the turned backdrop stripes and FramePresent with its real pacing.
 // The process CPU time per frame is what the back end costs; the pacing sleep is not counted.
-void BM_TitleFrameCpu(benchmark::State& state) {
+void BM_BackdropFrameCpu(benchmark::State& state) {
     const int index = int(state.range(0));
-    if (!OpenWith(state, index)) return;
     ResetProcessState();
-    VirtualWidth = kVirtualW;
-    VirtualHeight = kVirtualH;
+    if (!OpenWith(state, index)) return;
     LastFrameEnd = Millis();
     for (auto _ : state) {
         BeginFrame();
@@ -208,15 +222,44 @@ void BM_TitleFrameCpu(benchmark::State& state) {
     CloseAll();
 }
 
+// The whole title screen at rest as a player sees it: the striped backdrop, the three layers of
+// the menu strip crisp and soft, the panel and its score table with records, the banner, the logo,
+// the hints and the pointer, with FramePresent's real pacing; process CPU time per frame.
+void BM_TitleFrameCpu(benchmark::State& state) {
+    const int index = int(state.range(0));
+    const int* size = kSizes[state.range(1)];
+    ResetProcessState();
+    if (!OpenWith(state, index, size[0], size[1])) return;
+    ChangeFolder("Files/295/");
+    DisplayOpened = 1;  // no loading screen, no jingle, no score file
+    LoadCommonAssets();
+    LoadGameImages();
+    InitPalette();
+    StepPalette(1024);
+    ChangeFolder("../../");
+    if (Fonts[2] == 0 || IconStripSharp == 0) {
+        state.SkipWithError("game files not found; build the game folder first");
+        CloseAll();
+        return;
+    }
+    LocalScores = benchfix::MakeRecords(40, [](int i) { return i % 3; });
+    TitleRun run;
+    run.introStep = 32;  // slid in, as the screen rests after its first half second
+    run.bannerSlide = 0;
+    LastFrameEnd = Millis();
+    for (auto _ : state) RunTitleFrame(run);
+    state.SetLabel(std::string(kBackends[index].name) + " " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
+    LocalScores.clear();
+    CloseAll();
+}
+
 using benchfix::BusyBoard;
 
 // A busy game frame (rules, backdrop, every object, FramePresent with its pacing), CPU time only.
 void BM_GameFrameCpu(benchmark::State& state) {
     const int index = int(state.range(0));
-    if (!OpenWith(state, index)) return;
     ResetProcessState();
-    VirtualWidth = kVirtualW;
-    VirtualHeight = kVirtualH;
+    if (!OpenWith(state, index)) return;
     SetAutoCentreHandle(true);
     GameSheet = LoadImageStrip(GameFile("295/gfx.png"), 32, 32, 0, 100, kImageMasked | kImageFiltered);
     TwirlImage = LoadImageFile(GameFile("295/twirl.png"), kImageMasked | kImageFiltered);
@@ -253,7 +296,10 @@ struct XvfbGuard {
 
 }  // namespace
 
-BENCHMARK(BM_EngineTestMeasurement)->DenseRange(0, 2)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+// Arguments: back end (0 OpenGL, 1 SDL_Renderer, 2 software), then size (0 800x600, 1 1280x800,
+// 2 1920x1080) where there is one.
+BENCHMARK(BM_EngineTestMeasurement)->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_SpriteFrameCpu)->ArgsProduct({{0, 1, 2}, {5000}})->Iterations(60)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TitleFrameCpu)->DenseRange(0, 2)->Iterations(120)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TitleFrameCpu)->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Iterations(120)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackdropFrameCpu)->DenseRange(0, 2)->Iterations(120)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrameCpu)->DenseRange(0, 2)->Iterations(120)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);

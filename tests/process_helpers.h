@@ -91,11 +91,11 @@ inline int FreeDisplayNumber(int first) {
     return -1;
 }
 
-// A private Xvfb on display `number`; its pid once its socket exists, else 0 (and nothing left
-// running).
-inline pid_t StartXvfb(int number, const fs::path& output = "/dev/null") {
+// A private Xvfb on display `number` with a screen of `screen` (width x height x depth); its pid
+// once its socket exists, else 0 (and nothing left running).
+inline pid_t StartXvfb(int number, const fs::path& output = "/dev/null", const std::string& screen = "1024x768x24") {
     const std::string display = ":" + std::to_string(number);
-    const pid_t pid = Spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
+    const pid_t pid = Spawn({"Xvfb", display, "-screen", "0", screen, "-nolisten", "tcp"}, {},
                             {}, output);
     if (pid < 0) return 0;
     const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
@@ -130,11 +130,12 @@ inline int Shell(const std::string& command, const fs::path& outputFile, std::st
 // Like StartXvfb, from the first free number at or after `first`; it tries further numbers when
 // the server dies at once, as it does when a test in another process took that number first.
 // `number` is the display it runs on.
-inline pid_t StartFreeXvfb(int first, int& number, const fs::path& output = "/dev/null") {
+inline pid_t StartFreeXvfb(int first, int& number, const fs::path& output = "/dev/null",
+                           const std::string& screen = "1024x768x24") {
     for (int attempt = 0; attempt < 10; ++attempt) {
         number = FreeDisplayNumber(first);
         if (number < 0) return 0;
-        const pid_t pid = StartXvfb(number, output);
+        const pid_t pid = StartXvfb(number, output, screen);
         if (pid > 0 && WaitForExit(pid, 0.2) < 0) return pid;
         first = number + 1;
     }

@@ -33,6 +33,7 @@ struct SceneAssets {
     int filtered = 0;   // the 16x16 sheet, bilinear
     int mipmapped = 0;  // the same, mipmapped
     int blank = 0;      // 24x24, filled by GrabScreenToImage
+    int island = 0;     // two 24x24 frames, bilinear, clear but for a patch: quads are trimmed
     int font = 0;
 };
 
@@ -53,6 +54,16 @@ Pixels TestSheet() {
             WritePixelArgb(p, x, y, border ? Argb(255, 250, 250, 40) : Argb(alpha, x * 16, 255 - y * 12, (x * y) % 256));
         }
     }
+    return p;
+}
+
+// Two 24x24 frames side by side, clear all round but for a patch of colour ramps in the first and a
+// single texel in the second, so back ends may trim their quads to a fraction of the frame.
+Pixels IslandSheet() {
+    Pixels p = Filled(48, 24, 0x00FFFFFFu);
+    for (int y = 9; y < 16; ++y)
+        for (int x = 6; x < 17; ++x) WritePixelArgb(p, x, y, Argb(x < 8 ? 120 : 255, x * 14, 255 - y * 9, 90));
+    WritePixelArgb(p, 24 + 20, 3, Argb(255, 255, 230, 60));
     return p;
 }
 
@@ -143,6 +154,24 @@ const std::vector<Scene>& Scenes() {
          },
          // SDL_Renderer cannot cut after filtering: its cut edges blend over about a texel.
          0.05},
+        {"images trimmed to their visible texels",
+         [](const SceneAssets& a) {
+             SetDrawScale(3, 3);
+             SetDrawRotation(20);
+             DrawImageFrame(a.island, 40, 50, 0);
+             SetDrawBlend(kBlendLight);
+             SetDrawAlpha(0.7f);
+             DrawImageFrame(a.island, 110, 60, 1);
+             SetDrawBlend(kBlendMasked);
+             SetDrawRotation(-90);
+             SetDrawScale(2, -1.5f);
+             DrawImageFrame(a.island, 120, 40, 0);
+             SetDrawBlend(kBlendAlpha);
+             SetDrawAlpha(1);
+             SetDrawRotation(0);
+             SetDrawScale(0.6f, 0.6f);
+             DrawImageFrame(a.island, 20, 100, 0);
+         }},
         {"text",
          [](const SceneAssets& a) {
              SelectFont(a.font);
@@ -196,8 +225,11 @@ Picture Render(void (*select)(), bool fullscreen, const fs::path& folder) {
     a.filtered = LoadImageFile(sheet, kImageFiltered);
     a.mipmapped = LoadImageFile(sheet, kImageFiltered | kImageMipmapped);
     a.blank = CreateBlankImage(24, 24, 1, 0);
+    SetAutoCentreHandle(true);
+    a.island = LoadImageStrip((folder / "island.png").string(), 24, 24, 0, 2, kImageFiltered);
+    SetAutoCentreHandle(false);
     a.font = LoadFont(FirstFont(), 14, kFontSmooth);
-    EXPECT_TRUE(a.strip && a.filtered && a.mipmapped && a.blank && a.font) << picture.backend;
+    EXPECT_TRUE(a.strip && a.filtered && a.mipmapped && a.blank && a.island && a.font) << picture.backend;
     for (const Scene& scene : Scenes()) {
         ClearScreen();
         Backdrop();
@@ -258,6 +290,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         ASSERT_TRUE(SavePixelsAsPng(TestSheet(), (folder / "sheet.png").string(), 1));
+        ASSERT_TRUE(SavePixelsAsPng(IslandSheet(), (folder / "island.png").string(), 1));
     }
 
     void TearDown() override {

@@ -14,8 +14,9 @@ inline pid_t& ServerPid() {
     return pid;
 }
 
-// True when DISPLAY is usable afterwards; `why` says what is missing otherwise.
-inline bool EnsureDisplay(std::string& why) {
+// True when DISPLAY is usable afterwards; `why` says what is missing otherwise. A private server
+// gets a screen of `screen` (width x height x depth).
+inline bool EnsureDisplay(std::string& why, const std::string& screen = "1024x768x24") {
     const char* existing = std::getenv("DISPLAY");
     if (existing && *existing) return true;
     if (!testproc::OnPath("Xvfb")) {
@@ -23,7 +24,7 @@ inline bool EnsureDisplay(std::string& why) {
         return false;
     }
     int number = -1;
-    const pid_t pid = testproc::StartFreeXvfb(111, number);
+    const pid_t pid = testproc::StartFreeXvfb(111, number, "/dev/null", screen);
     if (pid == 0) {
         why = "Xvfb did not come up on a free display number";
         return false;

@@ -127,9 +127,15 @@ void CurrentTurn(float& cosine, float& sine) {
 }
 
 void DrawLocalRect(int texture, const TexelRect& texels, bool filtered, float pivotX, float pivotY,
-                   float localX, float localY, float localWidth, float localHeight) {
+                   float localX, float localY, float localWidth, float localHeight,
+                   const TexelWindow* visible) {
     Renderer* renderer = DrawingRenderer();
     if (!renderer) return;
+    // Solid and shade change the screen under a clear texel too; the other blends leave it as it
+    // was, so what an image leaves clear need not be filled.
+    const bool trim = texture && visible &&
+                      (gDraw.blend == kBlendMasked || gDraw.blend == kBlendAlpha || gDraw.blend == kBlendLight);
+    if (trim && !(visible->u0 < visible->u1 && visible->v0 < visible->v1)) return;
     QuadVertex corners[4];
     const float xs[4] = {localX, localX + localWidth, localX + localWidth, localX};
     const float ys[4] = {localY, localY, localY + localHeight, localY + localHeight};
@@ -142,6 +148,10 @@ void DrawLocalRect(int texture, const TexelRect& texels, bool filtered, float pi
     }
     QuadPaint paint = CurrentPaint();
     paint.filtered = filtered;
+    if (trim) {
+        paint.trimmed = true;
+        paint.visible = *visible;
+    }
     if (texture) {
         renderer->DrawTexturedQuad(texture, corners, paint);
     } else {

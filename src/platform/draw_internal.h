@@ -30,9 +30,13 @@ struct TexelRect {
 
 // Draws the rectangle (localX, localY, localWidth, localHeight), given in virtual units relative to
 // the pivot (pivotX, pivotY), scaled and turned about the pivot by the current draw state, with the
-// current colour, alpha and blend. texture 0 fills it with the colour.
+// current colour, alpha and blend. texture 0 fills it with the colour. `visible`, when given, is
+// where the texels are not fully transparent (TexelWindow of renderer.h, in the texture's texels):
+// in the blends that leave the screen untouched by a clear texel only that part is filled, and
+// nothing at all when it is empty.
 void DrawLocalRect(int texture, const TexelRect& texels, bool filtered, float pivotX, float pivotY,
-                   float localX, float localY, float localWidth, float localHeight);
+                   float localX, float localY, float localWidth, float localHeight,
+                   const TexelWindow* visible = nullptr);
 
 // Images and fonts belong to the open display; CloseDisplay calls these before the renderer goes.
 void FreeAllImages();

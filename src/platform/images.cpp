@@ -25,6 +25,9 @@ struct ImageRecord {
     bool filtered = false;
     int sheetWidth = 0;
     std::vector<uint32_t> sheet;  // 0xAARRGGBB
+    // Per frame, in the frame's own texels: where its texels are not fully transparent, widened
+    // by the texel filtering reads beside them. Empty (u1 == u0) when every texel is clear.
+    std::vector<TexelWindow> visible;
     int texture = 0;
 };
 
@@ -43,6 +46,29 @@ uint32_t* FramePixel(ImageRecord& record, int frame, int x, int y) {
     const int sheetX = (frame % record.columns) * record.frameWidth + x;
     const int sheetY = (frame / record.columns) * record.frameHeight + y;
     return &record.sheet[size_t(sheetY) * size_t(record.sheetWidth) + size_t(sheetX)];
+}
+
+// Works out the visible window of one frame from its pixels; every change to a frame's pixels
+// calls it.
+void FindVisible(ImageRecord& record, int frame) {
+    int x0 = record.frameWidth, x1 = -1, y0 = record.frameHeight, y1 = -1;
+    for (int y = 0; y < record.frameHeight; ++y) {
+        const uint32_t* row = FramePixel(record, frame, 0, y);
+        for (int x = 0; x < record.frameWidth; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = y;
+        }
+    }
+    TexelWindow& window = record.visible[size_t(frame)];
+    if (x1 < 0) {
+        window = TexelWindow{};
+        return;
+    }
+    window = TexelWindow{float(std::max(0, x0 - 1)), float(std::max(0, y0 - 1)),
+                         float(std::min(record.frameWidth, x1 + 2)), float(std::min(record.frameHeight, y1 + 2))};
 }
 
 // A new image with transparent frames, its texture made from the sheet by Upload. 0 when the
@@ -64,6 +90,7 @@ int NewImage(int frameWidth, int frameHeight, int frameCount, int flags) {
     const int rows = (frameCount + record.columns - 1) / record.columns;
     record.sheetWidth = record.columns * frameWidth;
     record.sheet.assign(size_t(record.sheetWidth) * size_t(rows) * size_t(frameHeight), 0);
+    record.visible.assign(size_t(frameCount), TexelWindow{});  // blank frames show nothing
     record.filtered = (flags & (kImageFiltered | kImageMipmapped)) != 0;
     if (gAutoCentre) {
         record.handleX = float(frameWidth) * 0.5f;
@@ -104,6 +131,7 @@ int ImageFromPixels(const Pixels& file, bool hasAlpha, int frameWidth, int frame
                 dst[x] = (mask && (c & 0x00FFFFFFu) == 0) ? 0u : c;
             }
         }
+        FindVisible(record, f);
     }
     return Upload(record, flags) ? id : 0;
 }
@@ -173,11 +201,13 @@ int ImageFrameCount(int image) {
 void DrawImageFrame(int image, float x, float y, int frame) {
     const ImageRecord* record = plat::Find(image);
     if (!record || frame < 0 || frame >= record->frameCount) return;
-    const plat::TexelRect texels{float((frame % record->columns) * record->frameWidth),
-                                 float((frame / record->columns) * record->frameHeight),
-                                 float(record->frameWidth), float(record->frameHeight)};
+    const float sheetX = float((frame % record->columns) * record->frameWidth);
+    const float sheetY = float((frame / record->columns) * record->frameHeight);
+    const plat::TexelRect texels{sheetX, sheetY, float(record->frameWidth), float(record->frameHeight)};
+    const plat::TexelWindow& own = record->visible[size_t(frame)];
+    const plat::TexelWindow visible{sheetX + own.u0, sheetY + own.v0, sheetX + own.u1, sheetY + own.v1};
     plat::DrawLocalRect(record->texture, texels, record->filtered, x, y, -record->handleX,
-                        -record->handleY, float(record->frameWidth), float(record->frameHeight));
+                        -record->handleY, float(record->frameWidth), float(record->frameHeight), &visible);
 }
 
 void GrabScreenToImage(int image, int x, int y, int frame) {
@@ -190,6 +220,7 @@ void GrabScreenToImage(int image, int x, int y, int frame) {
         std::copy_n(&grabbed[size_t(row) * size_t(record->frameWidth)], record->frameWidth,
                     plat::FramePixel(*record, frame, 0, row));
     }
+    plat::FindVisible(*record, frame);
     renderer->UpdateTexture(record->texture, (frame % record->columns) * record->frameWidth,
                             (frame / record->columns) * record->frameHeight, record->frameWidth,
                             record->frameHeight, grabbed.data(), record->frameWidth);

@@ -175,7 +175,11 @@ public:
     void DrawTexturedQuad(int texture, const QuadVertex corners[4], const QuadPaint& paint) override {
         const GlTexture* t = Find(texture);
         if (!t) return;
-        Append(texture, *t, corners, paint, paint.filtered ? kFiltered : kNearest);
+        // Mesa's fragment code runs for every covered pixel, clear texels or not. A mipmap level
+        // averages texels from beyond the visible window's margin, so those quads stay whole.
+        QuadVertex trimmed[4];
+        const bool cut = paint.trimmed && !t->mipmapped && TrimQuad(corners, paint.visible, trimmed);
+        Append(texture, *t, cut ? trimmed : corners, paint, paint.filtered ? kFiltered : kNearest);
     }
 
     void DrawSolidQuad(const QuadVertex corners[4], const QuadPaint& paint) override {

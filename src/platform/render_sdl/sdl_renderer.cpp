@@ -169,7 +169,9 @@ public:
             SDL_SetTextureScaleMode(source, wanted);
             *scale = wanted;
         }
-        Append(source, BlendFor(paint.blend), corners, paint, alpha, 1.0f / float(t->width),
+        QuadVertex trimmed[4];
+        const bool cut = paint.trimmed && TrimQuad(corners, paint.visible, trimmed);
+        Append(source, BlendFor(paint.blend), cut ? trimmed : corners, paint, alpha, 1.0f / float(t->width),
                1.0f / float(t->height));
     }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -88,6 +89,19 @@ struct NearestLanes {
 };
 #endif
 
+// Filtered quads that are neither turned nor sheared (u follows x alone, v follows y alone) sample
+// every row at the same columns: the texel columns and weights of a column are worked out once per
+// quad, and the blend of a texel row's two columns once per texel row, not once per pixel. What
+// is left per pixel is the blend between two texel rows. The numbers are those of the per-pixel
+// formula, in the same order, so the picture is bit for bit the same.
+struct AxisAlignedCache {
+    int x0 = 0, x1 = 0;                 // columns held; none while x0 == x1
+    std::vector<int32_t> tx, tx1;       // per column: texel column and its right neighbour
+    std::vector<int32_t> wx;            // per column: weight toward the neighbour, 0..255
+    int rowA = -1, rowB = -1;           // texel rows whose column blends hA and hB hold
+    std::vector<uint32_t> hA, hB;
+};
+
 // Everything one quad's spans need, worked out once per quad. The lanes are left unset (not
 // zeroed with the rest) unless the nearest span will read them: clearing them costs every quad.
 struct Setup {
@@ -105,6 +119,8 @@ struct Setup {
     int fixedOriginX = 0, fixedOriginY = 0;
     bool hugeTexture = false;
     int rowWidth = 0;                  // pixels in a row of the target
+    bool nearestRuns = false;          // nearest texels come in runs of two pixels or more
+    AxisAlignedCache* axisAligned = nullptr;  // set for filtered quads that take that road
     int32_t duFixed = 0, dvFixed = 0;  // steps along a row in 16.16 fixed point
 #if defined(__SSE2__)
     NearestLanes lanes;
@@ -452,8 +468,129 @@ void FetchBilinear(const Setup& s, int y, int x, int n, uint32_t* out) {
 
 #endif
 
+// The column blends of texel row `ty` for the cache's columns.
+void BlendColumns(const Setup& s, const AxisAlignedCache& c, int ty, std::vector<uint32_t>& out) {
+    const uint32_t* texels = s.texture->pixels + size_t(ty) * size_t(s.texture->width);
+    const int n = c.x1 - c.x0;
+    out.resize(size_t(n) + 4);
+    for (int i = 0; i < n; ++i) out[size_t(i)] = Lerp(texels[c.tx[size_t(i)]], texels[c.tx1[size_t(i)]], c.wx[size_t(i)]);
+}
+
+// The filtered colours of pixels x0 <= x < x1 of row y of an axis-aligned quad, as FetchBilinear
+// gives them; the pointer holds x1 - x0 of them and stays good until the next call.
+const uint32_t* AxisAlignedRow(const Setup& s, AxisAlignedCache& c, int y, int x0, int x1) {
+    if (x0 < c.x0 || x1 > c.x1) {
+        // The per-pixel formula's column half: u depends on x alone.
+        c.x0 = x0;
+        c.x1 = x1;
+        const int n = x1 - x0;
+        c.tx.resize(size_t(n));
+        c.tx1.resize(size_t(n));
+        c.wx.resize(size_t(n));
+        const float uRow = s.u00 + s.dudy * float(y);
+        const float minX = float(s.texMinX), maxX = float(s.texMaxX);
+        for (int i = 0; i < n; ++i) {
+            float fu = uRow + s.dudx * float(x0 + i) - 0.5f;
+            fu = fu < maxX ? fu : maxX;  // a NaN lands on a bound
+            fu = fu > minX ? fu : minX;
+            const int tx = int(fu);
+            c.tx[size_t(i)] = tx;
+            c.tx1[size_t(i)] = std::min(tx + 1, s.texMaxX);
+            c.wx[size_t(i)] = int((fu - float(tx)) * 256.0f);
+        }
+        c.rowA = c.rowB = -1;
+    }
+    // The row half: v depends on y alone.
+    float fv = s.v00 + s.dvdy * float(y) + s.dvdx * float(x0) - 0.5f;
+    fv = fv < float(s.texMaxY) ? fv : float(s.texMaxY);
+    fv = fv > float(s.texMinY) ? fv : float(s.texMinY);
+    const int ty = int(fv);
+    const int wy = int((fv - float(ty)) * 256.0f);
+    const int ty1 = std::min(ty + 1, s.texMaxY);
+    if (c.rowA != ty) {
+        if (c.rowB == ty) {
+            std::swap(c.hA, c.hB);
+            c.rowA = ty;
+            c.rowB = -1;
+        } else {
+            BlendColumns(s, c, ty, c.hA);
+            c.rowA = ty;
+        }
+    }
+    if (c.rowB != ty1) {
+        BlendColumns(s, c, ty1, c.hB);
+        c.rowB = ty1;
+    }
+    const int offset = x0 - c.x0, n = x1 - x0;
+    const uint32_t* a = c.hA.data() + offset;
+    const uint32_t* b = c.hB.data() + offset;
+    thread_local std::vector<uint32_t> out;  // one per thread, as the cache
+    out.resize(size_t(n) + 4);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), w = _mm_set1_epi16(short(wy)), iw = _mm_set1_epi16(short(256 - wy));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i ca = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i cb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        auto lerp = [&](__m128i from, __m128i to) {  // as Lerp: lanes never exceed 255 * 256
+            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(from, iw), _mm_mullo_epi16(to, w)), 8);
+        };
+        const __m128i lo = lerp(_mm_unpacklo_epi8(ca, zero), _mm_unpacklo_epi8(cb, zero));
+        const __m128i hi = lerp(_mm_unpackhi_epi8(ca, zero), _mm_unpackhi_epi8(cb, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) out[size_t(i)] = Lerp(a[i], b[i], wy);
+    return out.data();
+}
+
+// A nearest span of a quad magnified at least twice along its rows and not turned: every texel
+// covers a run of pixels, so each run is one colour, tinted once, and then skipped (a clear
+// texel: nothing to add or mix), written without reading what is there (opaque), or blended as
+// one colour. The
+// coordinates step exactly as one pixel at a time would.
+template <int Blend>
+void NearestRuns(const Setup& s, uint32_t* row, int x0, int x1, int32_t uf, int32_t vf) {
+    const TextureView& t = *s.texture;
+    const int ty = std::clamp((vf >> 16) + s.fixedOriginY, s.texMinY, s.texMaxY);
+    const uint32_t* texels = t.pixels + size_t(ty) * size_t(t.width);
+    const int64_t du = s.duFixed;
+    for (int x = x0; x < x1;) {
+        // The pixels whose coordinate stays below the next texel's start.
+        const int64_t next = (int64_t(uf >> 16) + 1) * 65536;
+        const int n = int(std::min<int64_t>((next - uf + du - 1) / du, x1 - x));
+        const uint32_t texel = texels[std::clamp((uf >> 16) + s.fixedOriginX, s.texMinX, s.texMaxX)];
+        int r, g, b, a;
+        Texel(s, texel, r, g, b, a);
+        uint32_t* out = row + x;
+        const uint32_t opaque = 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+        if constexpr (Blend == kBlendMasked) {
+            if (a >= 128) std::fill_n(out, n, opaque);
+        } else if constexpr (Blend == kBlendSolid) {
+            std::fill_n(out, n, opaque);
+        } else if (a == 255 && Blend == kBlendAlpha) {
+            std::fill_n(out, n, opaque);
+        } else if ((texel >> 24) != 0) {  // a clear texel is the image's shape, not the draw's colour
+            int i = 0;
+#if defined(__SSE2__)
+            const LaneTint unused{};
+            const __m128i colour = _mm_set1_epi32(int32_t((opaque & 0x00FFFFFFu) | uint32_t(a) << 24));
+            for (; i + 4 <= n; i += 4) {
+                __m128i* four = reinterpret_cast<__m128i*>(out + i);
+                _mm_storeu_si128(four, ShadeFour<Blend, true>(unused, colour, _mm_loadu_si128(four)));
+            }
+#endif
+            for (; i < n; ++i) Put<Blend>(out[i], r, g, b, a);
+        }
+        uf = int32_t(uint32_t(uf) + uint32_t(n) * uint32_t(du));
+        x += n;
+    }
+}
+
+// Pixels x0 <= x < x1 of row y. The quad's own span on this row starts at `origin` (<= x0): nearest
+// coordinates step from there, so a span cut short on the left samples as the whole one would.
 template <int Blend, int Sample>
-void Span(const Setup& s, uint32_t* row, int y, int x0, int x1) {
+void Span(const Setup& s, uint32_t* row, int y, int origin, int x0, int x1) {
     if constexpr (Sample == kSampleBlit) {
         const TextureView& t = *s.texture;
         const uint32_t* src = t.pixels + size_t(y + s.blitDy) * size_t(t.width) + s.blitDx;
@@ -464,16 +601,27 @@ void Span(const Setup& s, uint32_t* row, int y, int x0, int x1) {
         if constexpr (Sample == kSampleSolid) {
             const uint32_t c = uint32_t(s.solidA) << 24 | uint32_t(s.solidR) << 16 |
                                uint32_t(s.solidG) << 8 | uint32_t(s.solidB);
+            // One colour for the whole span: an opaque one over alpha blending is a plain fill.
+            // (A clear one is still blended: the engine test's work must stay real.)
+            if constexpr (Blend == kBlendAlpha) {
+                if (s.solidA == 255) return void(std::fill(row + x0, row + x1, c));
+            }
             std::fill(buffer, buffer + kChunk, c);
             for (int x = x0; x < x1; x += kChunk) Shade<Blend, true>(s, row + x, buffer, std::min(kChunk, x1 - x));
             return;
         } else if constexpr (Sample == kSampleNearest) {
             // 16.16 fixed point along the row: over a screen-wide span the step's rounding moves a
             // sample by less than a fiftieth of a texel.
-            const float uStart = s.u00 + s.dudy * float(y) + s.dudx * float(x0);
-            const float vStart = s.v00 + s.dvdy * float(y) + s.dvdx * float(x0);
-            int32_t uf = ToFixed(uStart - float(s.fixedOriginX)), vf = ToFixed(vStart - float(s.fixedOriginY));
+            const float uStart = s.u00 + s.dudy * float(y) + s.dudx * float(origin);
+            const float vStart = s.v00 + s.dvdy * float(y) + s.dvdx * float(origin);
             const int32_t du = s.duFixed, dv = s.dvFixed;
+            // Unsigned, so the skipped steps wrap exactly as one-by-one sums would.
+            const uint32_t skipped = uint32_t(x0 - origin);
+            int32_t uf = int32_t(uint32_t(ToFixed(uStart - float(s.fixedOriginX))) + skipped * uint32_t(du));
+            int32_t vf = int32_t(uint32_t(ToFixed(vStart - float(s.fixedOriginY))) + skipped * uint32_t(dv));
+            if constexpr (Blend != kBlendShade) {
+                if (s.nearestRuns) return NearestRuns<Blend>(s, row, x0, x1, uf, vf);
+            }
 #if defined(__SSE2__)
             if constexpr (Blend == kBlendAlpha || Blend == kBlendLight || Blend == kBlendShade) {
                 if (!s.hugeTexture) {
@@ -492,6 +640,12 @@ void Span(const Setup& s, uint32_t* row, int y, int x0, int x1) {
             }
             return;
         } else {
+            if (s.axisAligned) {
+                const uint32_t* colours = AxisAlignedRow(s, *s.axisAligned, y, x0, x1);
+                for (int x = x0; x < x1; x += kChunk)
+                    Shade<Blend, false>(s, row + x, colours + (x - x0), std::min(kChunk, x1 - x));
+                return;
+            }
             for (int x = x0; x < x1; x += kChunk) {
                 const int n = std::min(kChunk, x1 - x);
                 FetchBilinear(s, y, x, n, buffer);
@@ -501,7 +655,7 @@ void Span(const Setup& s, uint32_t* row, int y, int x0, int x1) {
     }
 }
 
-using SpanFn = void (*)(const Setup&, uint32_t*, int, int, int);
+using SpanFn = void (*)(const Setup&, uint32_t*, int, int, int, int);
 
 template <int Blend>
 SpanFn PickSpan(int sample) {
@@ -612,6 +766,31 @@ struct EdgeLanes {
 
 #endif
 
+// The quad's non-horizontal edges into `edges`; returns how many.
+int EdgesOf(const plat::QuadVertex corners[4], bool clockwise, Edge edges[4]) {
+    int count = 0;
+    for (int i = 0; i < 4; ++i) {
+        const plat::QuadVertex& p = corners[i];
+        const plat::QuadVertex& q = corners[(i + 1) % 4];
+        if (p.y == q.y) continue;
+        const bool down = q.y > p.y;
+        const plat::QuadVertex& top = down ? p : q;
+        const plat::QuadVertex& bottom = down ? q : p;
+        edges[count++] = Edge{top.x, top.y, bottom.y, (bottom.x - top.x) / (bottom.y - top.y), down == clockwise};
+    }
+    return count;
+}
+
+float TwiceArea(const plat::QuadVertex corners[4]) {
+    float area2 = 0;
+    for (int i = 0; i < 4; ++i) {
+        const plat::QuadVertex& p = corners[i];
+        const plat::QuadVertex& q = corners[(i + 1) % 4];
+        area2 += p.x * q.y - q.x * p.y;
+    }
+    return area2;
+}
+
 }  // namespace
 
 void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const plat::QuadPaint& paint,
@@ -633,29 +812,17 @@ void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const pl
     const int rowEnd = std::min(bandEnd, int(std::clamp(std::ceil(maxY - 0.5f), 0.0f, float(target.height))));
     if (rowBegin >= rowEnd) return;
 
-    float area2 = 0;
-    for (int i = 0; i < 4; ++i) {
-        const plat::QuadVertex& p = corners[i];
-        const plat::QuadVertex& q = corners[(i + 1) % 4];
-        area2 += p.x * q.y - q.x * p.y;
-    }
+    const float area2 = TwiceArea(corners);
     if (area2 == 0) return;
     const bool clockwise = area2 > 0;  // clockwise on a y-down screen
 
     Edge edges[4];
-    int edgeCount = 0;
-    for (int i = 0; i < 4; ++i) {
-        const plat::QuadVertex& p = corners[i];
-        const plat::QuadVertex& q = corners[(i + 1) % 4];
-        if (p.y == q.y) continue;
-        const bool down = q.y > p.y;
-        const plat::QuadVertex& top = down ? p : q;
-        const plat::QuadVertex& bottom = down ? q : p;
-        edges[edgeCount++] = Edge{top.x, top.y, bottom.y, (bottom.x - top.x) / (bottom.y - top.y),
-                                  down == clockwise};
-    }
+    const int edgeCount = EdgesOf(corners, clockwise, edges);
 
     Setup s;
+    thread_local AxisAlignedCache axisAligned;  // one per thread: the two bands fill at once
+    axisAligned.x0 = axisAligned.x1 = 0;
+    axisAligned.rowA = axisAligned.rowB = -1;
     const int alpha255 = int(std::lround(std::clamp(paint.alpha, 0.0f, 1.0f) * 255.0f));
     s.alpha255 = alpha255;
     s.tintR256 = paint.r + (paint.r >> 7);
@@ -700,8 +867,10 @@ void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const pl
             s.fixedOriginY = s.texMinY;
         }
         sample = paint.filtered ? kSampleBilinear : kSampleNearest;
+        if (sample == kSampleBilinear && s.dudy == 0 && s.dvdx == 0 && !s.hugeTexture) s.axisAligned = &axisAligned;
         s.duFixed = ToFixed(s.dudx);
         s.dvFixed = ToFixed(s.dvdx);
+        s.nearestRuns = sample == kSampleNearest && s.dvFixed == 0 && s.duFixed > 0 && s.duFixed <= 32768;
 #if defined(__SSE2__)
         if (sample == kSampleNearest && !s.hugeTexture) {
             NearestLanes& k = s.lanes;
@@ -727,15 +896,47 @@ void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const pl
         }
     }
 
+    // A trimmed quad fills only where it overlaps its visible part: the pixels of both. Everything
+    // else (coverage, mapping, clamping) stays the whole quad's, so the pixels filled come out as
+    // the whole quad gives them; the rest would only have met clear texels.
+    Edge clipEdges[4];
+    int clipCount = 0;
+    int clipBegin = rowBegin, clipEnd = rowEnd;
+    if (texture && paint.trimmed) {
+        plat::QuadVertex clip[4];
+        if (plat::TrimQuad(corners, paint.visible, clip)) {
+            const float clipArea2 = TwiceArea(clip);
+            if (!(clipArea2 != 0)) return;
+            clipCount = EdgesOf(clip, clipArea2 > 0, clipEdges);
+            float top = clip[0].y, bottom = clip[0].y;
+            for (int i = 1; i < 4; ++i) {
+                top = std::min(top, clip[i].y);
+                bottom = std::max(bottom, clip[i].y);
+            }
+            clipBegin = std::max(rowBegin, int(std::clamp(std::ceil(top - 0.5f), 0.0f, float(target.height))));
+            clipEnd = std::min(rowEnd, int(std::clamp(std::ceil(bottom - 0.5f), 0.0f, float(target.height))));
+            if (clipBegin >= clipEnd) return;
+        }
+    }
+
     const SpanFn span = PickSpan(paint.blend, sample);
-    const EdgeLanes lanes(edges, edgeCount);
+    const EdgeLanes lanes(edges, edgeCount), clipLanes(clipEdges, clipCount);
     const float width = float(target.width);
-    alignas(16) int32_t starts[4], ends[4];
-    for (int y = rowBegin; y < rowEnd; ++y) {
-        const int k = (y - rowBegin) & 3;
-        if (k == 0) lanes.Rows(y, width, starts, ends);
-        int x0 = starts[k], x1 = ends[k];  // pixels whose centre x + 0.5 lies in [left, right)
+    alignas(16) int32_t starts[4], ends[4], clipStarts[4], clipEnds[4];
+    for (int y = clipBegin; y < clipEnd; ++y) {
+        const int k = (y - clipBegin) & 3;
+        if (k == 0) {
+            lanes.Rows(y, width, starts, ends);
+            if (clipCount) clipLanes.Rows(y, width, clipStarts, clipEnds);
+        }
+        const int origin = starts[k];
+        int x0 = origin, x1 = ends[k];  // pixels whose centre x + 0.5 lies in [left, right)
         if (x0 >= x1) continue;
+        if (clipCount) {
+            x0 = std::max(x0, clipStarts[k]);
+            x1 = std::min(x1, clipEnds[k]);
+            if (x0 >= x1) continue;
+        }
         if (sample == kSampleBlit) {
             // The texel rectangle bounds the copy too: a quad a hair wider than its texels must
             // not read past them.
@@ -747,13 +948,13 @@ void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const pl
 #if defined(__SSE2__)
         // Small quads land anywhere in a back buffer larger than the cache: ask for the next rows'
         // pixels now, so the blend does not wait on memory row after row.
-        for (int ahead = 1; ahead <= 2 && y + ahead < rowEnd; ++ahead) {
+        for (int ahead = 1; ahead <= 2 && y + ahead < clipEnd; ++ahead) {
             const char* next = reinterpret_cast<const char*>(target.pixels + size_t(y + ahead) * size_t(target.pitch));
             _mm_prefetch(next + size_t(x0) * 4, _MM_HINT_T0);
             _mm_prefetch(next + size_t(x1 - 1) * 4, _MM_HINT_T0);
         }
 #endif
-        span(s, target.pixels + size_t(y) * size_t(target.pitch), y, x0, x1);
+        span(s, target.pixels + size_t(y) * size_t(target.pitch), y, origin, x0, x1);
     }
 }
 

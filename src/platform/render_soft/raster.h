@@ -28,7 +28,16 @@ struct TextureView {
 // clamped to the texel rectangle the corners span, so a frame never bleeds into its neighbour.
 // `texture` null draws the paint's colour.
 // Only rows bandBegin <= y < bandEnd are touched, so disjoint bands can be filled at once.
+// A paint marked `trimmed` fills only the quad's part over its visible texels (renderer.h),
+// with the very pixels the whole quad gives there.
 void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const plat::QuadPaint& paint,
               const TextureView* texture, int bandBegin = 0, int bandEnd = 1 << 30);
+
+// A quad filler of the same contract as FillQuad over the whole target. Tests hand the software
+// renderer a plain one to compare whole screens with: it then fills every queued quad through it,
+// on one thread, until handed null.
+using QuadFiller = void (*)(const Surface& target, const plat::QuadVertex corners[4],
+                            const plat::QuadPaint& paint, const TextureView* texture);
+void UseQuadFiller(QuadFiller filler);
 
 }  // namespace soft

@@ -3,10 +3,12 @@
 // filtered sampler stands in). With a window it presents through the window surface, scaled and
 // letterboxed when the window is larger; without one (the headless twin) Present keeps the frame.
 // Quads are queued and filled when something needs the pixels (read-back, texture changes, Flush,
-// Present); a long queue is filled by two threads, each owning half the rows, joined before return.
+// Present); a queue with enough to fill is filled by two threads, each owning half the rows, joined
+// before return.
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -19,9 +21,19 @@ namespace plat {
 
 namespace {
 
-// Below this many queued quads a second thread costs more than it saves.
+float TwiceArea(const QuadVertex c[4]) {
+    float area2 = 0;
+    for (int i = 0; i < 4; ++i) area2 += c[i].x * c[(i + 1) % 4].y - c[(i + 1) % 4].x * c[i].y;
+    return area2;
+}
+
+// Below this many queued quads, or pixels under their bounding boxes, a second thread costs
+// more than it saves: starting and joining one is worth some tens of thousands of pixels.
 constexpr size_t kQuadsWorthASecondThread = 64;
+constexpr double kPixelsWorthASecondThread = 65536;
 constexpr int kRowsWorthASecondThread = 64;
+
+soft::QuadFiller gFiller = nullptr;  // set by tests only
 
 struct QueuedQuad {
     QuadVertex corners[4];
@@ -76,6 +88,9 @@ public:
         back_.shrink_to_fit();
         textures_.clear();
         queue_.clear();
+        queuedPixels_ = queuedWork_ = 0;
+        rowSteps_.clear();
+        clearPending_ = false;
         width_ = height_ = 0;
     }
 
@@ -120,18 +135,22 @@ public:
         t->pixels = {};
     }
 
+    // Every pixel turns opaque black, so whatever is queued would only be painted over: it is
+    // dropped, and the black goes into the next fill, where each thread blackens its own band.
     void Clear() override {
-        FillQueued();
-        std::fill(back_.begin(), back_.end(), 0xFF000000u);
+        queue_.clear();
+        queuedPixels_ = queuedWork_ = 0;
+        std::fill(rowSteps_.begin(), rowSteps_.end(), 0.0f);
+        clearPending_ = true;
     }
 
     void DrawTexturedQuad(int texture, const QuadVertex corners[4], const QuadPaint& paint) override {
         if (!Find(texture)) return;
-        queue_.push_back(QueuedQuad{{corners[0], corners[1], corners[2], corners[3]}, paint, texture});
+        Queue(QueuedQuad{{corners[0], corners[1], corners[2], corners[3]}, paint, texture});
     }
 
     void DrawSolidQuad(const QuadVertex corners[4], const QuadPaint& paint) override {
-        queue_.push_back(QueuedQuad{{corners[0], corners[1], corners[2], corners[3]}, paint, 0});
+        Queue(QueuedQuad{{corners[0], corners[1], corners[2], corners[3]}, paint, 0});
     }
 
     void Flush() override { FillQueued(); }
@@ -168,7 +187,67 @@ public:
     }
 
 private:
+    void Queue(const QueuedQuad& q) {
+        queue_.push_back(q);
+        // The bounding box on the screen, trimmed when the quad is: a fair guess at the fill.
+        QuadVertex trimmed[4];
+        const QuadVertex* c = q.paint.trimmed && TrimQuad(q.corners, q.paint.visible, trimmed) ? trimmed : q.corners;
+        float left = c[0].x, right = c[0].x, top = c[0].y, bottom = c[0].y;
+        for (int i = 1; i < 4; ++i) {
+            left = std::min(left, c[i].x), right = std::max(right, c[i].x);
+            top = std::min(top, c[i].y), bottom = std::max(bottom, c[i].y);
+        }
+        const float w = std::clamp(right, 0.0f, float(width_)) - std::clamp(left, 0.0f, float(width_));
+        const float h = std::clamp(bottom, 0.0f, float(height_)) - std::clamp(top, 0.0f, float(height_));
+        if (!(w > 0 && h > 0)) return;
+        queuedPixels_ += double(w) * double(h);
+        // The work on each row it spans, as steps at its first row and past its last: its share
+        // of the screen spread evenly over those rows (a turned stripe's box is mostly empty),
+        // weighted by how dear a pixel is to fill.
+        const float boxArea = (right - left) * (bottom - top);
+        const float area = std::fabs(TwiceArea(c)) * 0.5f;
+        const float cost = q.texture == 0 ? 1.0f : q.paint.filtered ? 4.0f : 2.0f;
+        const float perRow = boxArea > 0 ? cost * area * (w / (right - left)) / (bottom - top) : 0.0f;
+        rowSteps_.resize(size_t(height_) + 1);
+        rowSteps_[size_t(std::clamp(top, 0.0f, float(height_)))] += perRow;
+        rowSteps_[size_t(std::ceil(std::clamp(bottom, 0.0f, float(height_))))] -= perRow;
+        queuedWork_ += double(perRow) * double(h);
+    }
+
+    // The row that splits the queued fill in halves of about equal work, so neither thread waits
+    // long for the other: the visible parts of a screen often gather in its lower half.
+    int BalancedSplit() {
+        double width = 0, done = 0;
+        const double half = queuedWork_ / 2;
+        int split = height_ / 2;
+        for (int y = 0; y < height_; ++y) {
+            width += double(rowSteps_[size_t(y)]);
+            done += width;
+            if (done >= half) {
+                split = y + 1;
+                break;
+            }
+        }
+        // A band of a few rows is no use to anyone.
+        return std::clamp(split, height_ / 8, height_ - height_ / 8);
+    }
+
+    void FillPlain() {
+        if (clearPending_) std::fill(back_.begin(), back_.end(), 0xFF000000u);
+        const soft::Surface target = Target();
+        for (const QueuedQuad& q : queue_) {
+            const SoftTexture* t = q.texture ? Find(q.texture) : nullptr;
+            if (q.texture && !t) continue;
+            const soft::TextureView view = t ? soft::TextureView{t->pixels.data(), t->width, t->height} : soft::TextureView{};
+            gFiller(target, q.corners, q.paint, t ? &view : nullptr);
+        }
+    }
+
     void FillBand(int bandBegin, int bandEnd) {
+        if (clearPending_) {
+            std::fill(back_.begin() + ptrdiff_t(bandBegin) * width_, back_.begin() + ptrdiff_t(bandEnd) * width_,
+                      0xFF000000u);
+        }
         const soft::Surface target = Target();
         for (const QueuedQuad& q : queue_) {
             if (q.texture == 0) {
@@ -185,15 +264,30 @@ private:
     // Each pixel sees the quads in the order they were drawn whichever thread fills it, so the
     // picture is the same as filling them one by one.
     void FillQueued() {
-        if (queue_.empty()) return;
-        if (queue_.size() >= kQuadsWorthASecondThread && height_ >= kRowsWorthASecondThread &&
-            std::thread::hardware_concurrency() > 1) {
-            const int split = height_ / 2;
+        if (queue_.empty() && !clearPending_) return;
+        // A pending clear is work too: a plain fill, cheaper per pixel than any quad.
+        const double pixels = queuedPixels_ + (clearPending_ ? double(width_) * height_ : 0.0);
+        if (clearPending_ && !rowSteps_.empty()) {
+            rowSteps_[0] += 0.25f * float(width_);
+            queuedWork_ += 0.25 * double(width_) * height_;
+        }
+        const int split = rowSteps_.empty() ? height_ / 2 : BalancedSplit();
+        queuedPixels_ = queuedWork_ = 0;
+        rowSteps_.assign(rowSteps_.size(), 0.0f);
+        if (gFiller) {
+            FillPlain();
+            queue_.clear();
+            clearPending_ = false;
+            return;
+        }
+        if ((queue_.size() >= kQuadsWorthASecondThread || pixels >= kPixelsWorthASecondThread) &&
+            height_ >= kRowsWorthASecondThread && std::thread::hardware_concurrency() > 1) {
             try {
                 std::thread lower([this, split] { FillBand(split, height_); });
                 FillBand(0, split);
                 lower.join();
                 queue_.clear();
+                clearPending_ = false;
                 return;
             } catch (const std::system_error&) {
                 // No thread to be had: fill everything here.
@@ -201,6 +295,7 @@ private:
         }
         FillBand(0, height_);
         queue_.clear();
+        clearPending_ = false;
     }
 
     SoftTexture* Find(int texture) {
@@ -218,6 +313,10 @@ private:
     int height_ = 0;
     std::vector<SoftTexture> textures_;
     std::vector<QueuedQuad> queue_;  // drawn but not yet filled; keeps its capacity across frames
+    double queuedPixels_ = 0;        // under the queued quads' bounding boxes
+    double queuedWork_ = 0;          // their estimated fill work, in solid-pixel units
+    std::vector<float> rowSteps_;    // changes of that work per row from one row to the next
+    bool clearPending_ = false;      // the next fill blackens the whole back buffer first
     std::string error_;
 };
 
@@ -226,3 +325,5 @@ private:
 std::unique_ptr<Renderer> MakeSoftwareRenderer() { return std::make_unique<SoftwareRenderer>(); }
 
 }  // namespace plat
+
+void soft::UseQuadFiller(QuadFiller filler) { plat::gFiller = filler; }
