@@ -1,6 +1,7 @@
 // FramePresent on the virtual clock: pacing, the frame-rate formula, slow-system presenting, the
 // global keys, mouse sampling, notices, and the ways out.
 #include <memory>
+#include <utility>
 
 #include "app/assets.h"
 #include "frame/draw.h"
@@ -178,6 +179,42 @@ TEST_F(Present, NoticesStackUpwardAndExpireAfterThreeSeconds) {
     FramePresent(0);
     EXPECT_TRUE(Notices.empty());
     EXPECT_EQ(topmostYellowRow(), -1);
+}
+
+// A small display loads the notice font larger than the layout's 16 units: the stack then rises
+// so the lowest box ends at the screen's bottom edge, and spreads so no box hides the one below.
+TEST_F(Present, NoticesInAnEnlargedFontStayOnScreenAndApart) {
+    ChangeFolder("../Common/");
+    Fonts[3] = LoadFont("SVBasicManual.ttf", 40, kFontSmooth);
+    ChangeFolder("../295/");
+    if (Fonts[3] == 0) GTEST_SKIP() << "no font file to measure notices with";
+    SelectFont(Fonts[3]);
+    const int boxHeight = TextHeightOf();
+    ASSERT_GT(boxHeight, 16);
+    VirtualHeight = 240;
+    // The highest and lowest rows showing a fresh (yellow) notice box.
+    auto yellowRows = [] {
+        const Pixels screen = GrabScreenPixels(0, 0, 320, 240);
+        int top = -1, bottom = -1;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const uint32_t p = ReadPixelArgb(screen, x, y);
+                if (Red(p) > 120 && Green(p) > 120 && Blue(p) < 60) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+            }
+        return std::pair{top, bottom};
+    };
+    for (int shown = 1; shown <= 3; ++shown) {
+        Notices.clear();
+        for (int i = 0; i < shown; ++i) PostNotice("MMMMMMMM", 1);
+        ClearScreen();
+        FramePresent(0);
+        const auto [top, bottom] = yellowRows();
+        EXPECT_EQ(bottom, 239) << shown << " notices";
+        EXPECT_EQ(top, 240 - boxHeight - (shown - 1) * (boxHeight - 2)) << shown << " notices";
+    }
 }
 
 // A window nobody can see is not drawn or presented, yet every frame keeps its 60-a-second pace;

@@ -2,6 +2,7 @@
 // and the per-frame rules of one object, one pop-up and one notice.
 #include "game/objects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,6 +19,8 @@ std::list<ment> Notices;
 
 namespace {
 
+// Laid out for the notice font at the height it has on a large display (16 units): the lowest box
+// ends at the bottom edge and the next one overlaps it by 2 units.
 constexpr int kNoticeLineStep = 14;
 constexpr int kNoticeBottomOffset = 16;
 constexpr float kPopupRise = 0.25f;  // pixels a frame
@@ -105,7 +108,13 @@ void DrawPointPopups() {
 
 void DrawNotices() {
     SelectFont(Fonts[3]);
-    int y = VirtualHeight - kNoticeBottomOffset;
+    // Smaller displays load the font larger, so it stays legible once scaled down; the stack rises
+    // and spreads by as much, or the lowest line would be cut by the screen's edge and each notice
+    // would cover most of the one below.
+    const int boxHeight = TextHeightOf();
+    const int bottomOffset = std::max(kNoticeBottomOffset, boxHeight);
+    const int lineStep = std::max(kNoticeLineStep, boxHeight - (kNoticeBottomOffset - kNoticeLineStep));
+    int y = VirtualHeight - bottomOffset;
     for (auto it = Notices.begin(); it != Notices.end();) {
         it->tick += 1;
         const bool fresh = it->tick < kNoticeHighlightFrames;
@@ -113,7 +122,7 @@ void DrawNotices() {
         DrawFilledRect(0, y, TextWidthOf(it->txt), TextHeightOf());
         if (fresh) SetColour(0, 0, 0, 1.0f); else SetColour(255, 255, 255, 1.0f);
         DrawTextAligned(0, y, it->txt, kAlignStart, kAlignStart);
-        y -= kNoticeLineStep;
+        y -= lineStep;
         it = it->tick >= kNoticeFrames ? Notices.erase(it) : std::next(it);
     }
 }
