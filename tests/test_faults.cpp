@@ -784,8 +784,15 @@ TEST_F(Faults, StartWithADeviceAfterOneWithoutPlaysThroughIt) {
             Session session;
             session.play = false;
             EXPECT_EQ(session.Run(), 0);
-            const std::vector<std::string> setup = ReadLines(files() / "Setup.ini");
+            std::vector<std::string> setup = ReadLines(files() / "Setup.ini");
             EXPECT_NE(std::find(setup.begin(), setup.end(), "AudioDriver = OpenAL"), setup.end());
+            // The slow test frames turned slow-system mode on. In that mode only every second
+            // frame carries a cost, so the engine test of the next start would pass at any cost
+            // and draw up to its ceiling, which only makes this test slow.
+            std::string kept;
+            for (const std::string& line : setup)
+                if (!line.starts_with("ESS")) kept += line + "\r\n";
+            WriteBytes(files() / "Setup.ini", kept);
             if (start == 1) {
                 EXPECT_EQ(ActiveAudioDriverName(), "Silent");
                 EXPECT_TRUE(headless::AudioEventsOf(headless::AudioEvent::Resume).empty());
