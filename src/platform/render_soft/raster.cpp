@@ -421,7 +421,13 @@ CD_WIDE void NearestSpanWide(const Setup& s, uint32_t* row, int x0, int x1, int3
 
 #undef CD_WIDE
 
-const bool kWideLanes = __builtin_cpu_supports("avx2");
+// Asked at start-up, possibly before the runtime's own start-up code has read the processor.
+bool WideLanesAvailable() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+const bool kWideLanes = WideLanesAvailable();
 
 #endif
 
