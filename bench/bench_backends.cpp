@@ -190,11 +190,13 @@ void BM_EngineTestMeasurement(benchmark::State& state) {
 }
 
 // Process CPU per paced engine-test frame of n sprites, over many frames: steadier than the
-// measurement's ten-frame steps for comparing one build of a back end with another.
+// measurement's ten-frame steps for comparing one build of a back end with another; at 800x600
+// and 1920x1080, where each sprite covers three and a half times the pixels.
 void BM_SpriteFrameCpu(benchmark::State& state) {
     const int index = int(state.range(0));
     const int count = int(state.range(1));
-    if (!OpenWith(state, index)) return;
+    const int* size = kSizes[state.range(2)];
+    if (!OpenWith(state, index, size[0], size[1])) return;
     const int sprite = LoadEngineTestSprite(state);
     if (!sprite) return;
     Pacer pacer;
@@ -299,7 +301,7 @@ struct XvfbGuard {
 // Arguments: back end (0 OpenGL, 1 SDL_Renderer, 2 software), then size (0 800x600, 1 1280x800,
 // 2 1920x1080) where there is one.
 BENCHMARK(BM_EngineTestMeasurement)->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_SpriteFrameCpu)->ArgsProduct({{0, 1, 2}, {5000}})->Iterations(60)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteFrameCpu)->ArgsProduct({{0, 1, 2}, {5000}, {0, 2}})->Iterations(60)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TitleFrameCpu)->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Iterations(120)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BackdropFrameCpu)->DenseRange(0, 2)->Iterations(120)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrameCpu)->DenseRange(0, 2)->Iterations(120)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);

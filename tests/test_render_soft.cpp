@@ -224,7 +224,7 @@ struct RasterPair {
 // tint and alpha including the untinted opaque case; over textures small enough to clamp often.
 // Half the textured quads in the blends that allow it are trimmed to their frame's visible texels
 // (as images.cpp finds them), and must still fill what the whole quad fills.
-TEST(RasterAgainstReference, RandomQuadsMatchBitForBit) {
+static void CheckRandomQuadsAgainstReference() {
     std::mt19937 bits(20261211);
     auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(bits); };
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(bits); };
@@ -313,6 +313,15 @@ TEST(RasterAgainstReference, RandomQuadsMatchBitForBit) {
                           << "," << int(paint.b) << " alpha " << paint.alpha << std::hex << " got "
                           << pair.fast[size_t(at)] << " want " << pair.slow[size_t(at)];
     }
+}
+
+TEST(RasterAgainstReference, RandomQuadsMatchBitForBit) { CheckRandomQuadsAgainstReference(); }
+
+// Where the processor has 256-bit lanes the spans otherwise never take the four-pixel code.
+TEST(RasterAgainstReference, RandomQuadsMatchBitForBitOnFourPixelLanes) {
+    soft::UseWideLanes(false);
+    CheckRandomQuadsAgainstReference();
+    soft::UseWideLanes(true);
 }
 
 // Sheets wider or taller than 16-bit texel indices or 16.16 coordinates reach must still have their

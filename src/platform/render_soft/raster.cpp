@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define CD_WIDE_LANES 1
+#endif
 
 #include "platform/platform.h"
 
@@ -17,6 +21,8 @@ namespace soft {
 namespace {
 
 enum Sampling { kSampleSolid, kSampleNearest, kSampleBilinear, kSampleBlit };
+
+bool gWideLanesAllowed = true;  // tests switch the 256-bit lanes off to check the narrower ones
 
 // x / 255 rounded, exact for 0 <= x <= 255 * 255.
 inline int Div255(int x) {
@@ -332,6 +338,99 @@ void NearestSpanFused(const Setup& s, uint32_t* row, int x0, int x1, int32_t uf,
     for (int i = 0; x + i < x1; ++i) ShadeOne<Blend, Plain>(s, row[x + i], texels[i]);
 }
 
+#if defined(CD_WIDE_LANES)
+
+// The fused nearest span eight pixels at a time, on processors with 256-bit integer lanes. Each
+// 128-bit half does exactly what NearestSpanFused does to four pixels (the unpacks and packs of
+// these instructions work half by half), so the pixels are bit for bit the same; what is left
+// past the last group of eight goes to the four-pixel code, coordinates stepped as it would.
+#define CD_WIDE __attribute__((target("avx2")))
+
+CD_WIDE inline __m256i Div255x16(__m256i x) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+template <int Blend>
+CD_WIDE inline __m256i BlendPairWide(__m256i src, __m256i dst) {
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    if constexpr (Blend == kBlendAlpha) {
+        const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+        return Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(src, a), _mm256_mullo_epi16(dst, ia)));
+    } else if constexpr (Blend == kBlendLight) {
+        return Div255x16(_mm256_mullo_epi16(src, a));
+    } else {
+        return Div255x16(_mm256_mullo_epi16(src, dst));
+    }
+}
+
+template <int Blend, bool Tinted>
+CD_WIDE inline __m256i ShadeEight(__m256i first, __m256i bias, __m256i second, __m256i c, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i lo = _mm256_unpacklo_epi8(c, zero), hi = _mm256_unpackhi_epi8(c, zero);
+    if constexpr (!Tinted) {
+        lo = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(lo, first), bias), second);
+        hi = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(hi, first), bias), second);
+    }
+    const __m256i dLo = _mm256_unpacklo_epi8(d, zero), dHi = _mm256_unpackhi_epi8(d, zero);
+    __m256i result = _mm256_packus_epi16(BlendPairWide<Blend>(lo, dLo), BlendPairWide<Blend>(hi, dHi));
+    if constexpr (Blend == kBlendLight) result = _mm256_adds_epu8(result, d);
+    return _mm256_or_si256(result, _mm256_set1_epi32(int(0xFF000000u)));
+}
+
+template <int Blend, bool Plain>
+CD_WIDE void NearestSpanWide(const Setup& s, uint32_t* row, int x0, int x1, int32_t uf, int32_t vf) {
+    const int groups = (x1 - x0) / 8;
+    if (groups > 0) {
+        const int* pixels = reinterpret_cast<const int*>(s.texture->pixels);
+        const NearestLanes& k = s.lanes;
+        const uint32_t du = uint32_t(s.duFixed), dv = uint32_t(s.dvFixed);
+        const __m256i uSteps = _mm256_setr_epi32(0, int32_t(du), int32_t(du * 2u), int32_t(du * 3u), int32_t(du * 4u),
+                                                 int32_t(du * 5u), int32_t(du * 6u), int32_t(du * 7u));
+        const __m256i vSteps = _mm256_setr_epi32(0, int32_t(dv), int32_t(dv * 2u), int32_t(dv * 3u), int32_t(dv * 4u),
+                                                 int32_t(dv * 5u), int32_t(dv * 6u), int32_t(dv * 7u));
+        const __m256i u8 = _mm256_set1_epi32(int32_t(du * 8u)), v8 = _mm256_set1_epi32(int32_t(dv * 8u));
+        __m256i u = _mm256_add_epi32(_mm256_set1_epi32(uf), uSteps);
+        __m256i v = _mm256_add_epi32(_mm256_set1_epi32(vf), vSteps);
+        const __m256i rowHalf = _mm256_set1_epi32(int32_t(0xFFFF0000u));
+        const __m256i texLow = _mm256_broadcastsi128_si256(k.texLow), texHigh = _mm256_broadcastsi128_si256(k.texHigh);
+        const __m256i rowStep = _mm256_broadcastsi128_si256(k.rowStep);
+        const __m256i first = _mm256_broadcastsi128_si256(k.tint.first);
+        const __m256i bias = _mm256_broadcastsi128_si256(k.tint.bias);
+        const __m256i second = _mm256_broadcastsi128_si256(k.tint.second);
+        uint32_t* out = row + x0;
+        for (int g = 0; g < groups; ++g, out += 8) {
+            __m256i pair = _mm256_or_si256(_mm256_srli_epi32(u, 16), _mm256_and_si256(v, rowHalf));
+            pair = _mm256_min_epi16(_mm256_max_epi16(pair, texLow), texHigh);
+            const __m256i c = _mm256_i32gather_epi32(pixels, _mm256_madd_epi16(pair, rowStep), 4);
+            __m256i* dst = reinterpret_cast<__m256i*>(out);
+            _mm256_storeu_si256(dst, ShadeEight<Blend, Plain>(first, bias, second, c, _mm256_loadu_si256(dst)));
+            u = _mm256_add_epi32(u, u8);
+            v = _mm256_add_epi32(v, v8);
+        }
+        // The four-pixel code below and everything after is built without these lanes: left
+        // dirty, their upper halves would slow every one of its instructions.
+        _mm256_zeroupper();
+    }
+    const int done = groups * 8;
+    if (x0 + done == x1) return;
+    // Unsigned, so the steps wrap exactly as one-by-one sums would.
+    const int32_t uRest = int32_t(uint32_t(uf) + uint32_t(done) * uint32_t(s.duFixed));
+    const int32_t vRest = int32_t(uint32_t(vf) + uint32_t(done) * uint32_t(s.dvFixed));
+    NearestSpanFused<Blend, Plain>(s, row, x0 + done, x1, uRest, vRest);
+}
+
+#undef CD_WIDE
+
+// Asked at start-up, possibly before the runtime's own start-up code has read the processor.
+bool WideLanesAvailable() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+const bool kWideLanes = WideLanesAvailable();
+
+#endif
+
 // Bilinear colours for `n` pixels of row y from column x on, exactly as the scalar formula: the
 // coordinates in float, four at a time, then the texels fetched and interpolated in 16-bit lanes.
 void FetchBilinear(const Setup& s, int y, int x, int n, uint32_t* out) {
@@ -625,6 +724,12 @@ void Span(const Setup& s, uint32_t* row, int y, int origin, int x0, int x1) {
 #if defined(__SSE2__)
             if constexpr (Blend == kBlendAlpha || Blend == kBlendLight || Blend == kBlendShade) {
                 if (!s.hugeTexture) {
+#if defined(CD_WIDE_LANES)
+                    if (kWideLanes && gWideLanesAllowed) {
+                        if (s.plainTexels) return NearestSpanWide<Blend, true>(s, row, x0, x1, uf, vf);
+                        return NearestSpanWide<Blend, false>(s, row, x0, x1, uf, vf);
+                    }
+#endif
                     if (s.plainTexels) return NearestSpanFused<Blend, true>(s, row, x0, x1, uf, vf);
                     return NearestSpanFused<Blend, false>(s, row, x0, x1, uf, vf);
                 }
@@ -957,5 +1062,7 @@ void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const pl
         span(s, target.pixels + size_t(y) * size_t(target.pitch), y, origin, x0, x1);
     }
 }
+
+void UseWideLanes(bool allowed) { gWideLanesAllowed = allowed; }
 
 }  // namespace soft

@@ -40,4 +40,8 @@ using QuadFiller = void (*)(const Surface& target, const plat::QuadVertex corner
                             const plat::QuadPaint& paint, const TextureView* texture);
 void UseQuadFiller(QuadFiller filler);
 
+// Processors with 256-bit integer lanes fill some spans eight pixels at a time; tests turn that
+// off (false) to check the four-pixel code those processors otherwise never run.
+void UseWideLanes(bool allowed);
+
 }  // namespace soft

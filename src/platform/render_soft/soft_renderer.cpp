@@ -174,6 +174,7 @@ public:
         if (!window_ || !wrapper_) return;
         SDL_Surface* screen = SDL_GetWindowSurface(window_);
         if (!screen) return;
+        MatchWindowFormat(screen->format->format);
         if (screen->w == width_ && screen->h == height_) {
             SDL_BlitSurface(wrapper_, nullptr, screen, nullptr);
         } else {
@@ -187,6 +188,21 @@ public:
     }
 
 private:
+    // Every pixel the rasteriser writes is opaque, so the back buffer reads the same as XRGB:
+    // seen that way by a window surface of that format, presenting it is a plain copy rather than
+    // a conversion of every pixel.
+    void MatchWindowFormat(Uint32 windowFormat) {
+        const Uint32 wanted =
+            windowFormat == SDL_PIXELFORMAT_XRGB8888 ? SDL_PIXELFORMAT_XRGB8888 : SDL_PIXELFORMAT_ARGB8888;
+        if (wrapper_->format->format == wanted) return;
+        SDL_Surface* seen =
+            SDL_CreateRGBSurfaceWithFormatFrom(back_.data(), width_, height_, 32, width_ * 4, wanted);
+        if (!seen) return;  // the converting blit still presents
+        SDL_SetSurfaceBlendMode(seen, SDL_BLENDMODE_NONE);
+        SDL_FreeSurface(wrapper_);
+        wrapper_ = seen;
+    }
+
     void Queue(const QueuedQuad& q) {
         queue_.push_back(q);
         // The bounding box on the screen, trimmed when the quad is: a fair guess at the fill.
