@@ -108,9 +108,10 @@ void DrawPointPopups() {
 
 void DrawNotices() {
     SelectFont(Fonts[3]);
-    // Smaller displays load the font larger, so it stays legible once scaled down; the stack rises
-    // and spreads by as much, or the lowest line would be cut by the screen's edge and each notice
-    // would cover most of the one below.
+    // A font's line (ascent and descent) can be taller than the 16 units laid out for, and is far
+    // taller on small displays, which load the font larger to stay legible once scaled down: the
+    // stack rises and spreads by as much, or the lowest line would be cut by the screen's edge and
+    // each notice would cover most of the one below.
     const int boxHeight = TextHeightOf();
     const int bottomOffset = std::max(kNoticeBottomOffset, boxHeight);
     const int lineStep = std::max(kNoticeLineStep, boxHeight - (kNoticeBottomOffset - kNoticeLineStep));
