@@ -440,32 +440,56 @@ TEST(RasterAgainstReference, FilteredFrameOneTexelAcrossTakesNothingFromNeighbou
     }
 }
 
-// Presenting into a real SDL window (the display-less "dummy" driver, whose window surface is
-// memory): same-size windows get the picture as is, larger ones get it scaled and letterboxed.
-TEST(SoftPresent, WindowShowsTheBackBufferFittedIntoIt) {
-    const char* previous = std::getenv("SDL_VIDEODRIVER");
-    const std::string saved = previous ? previous : "";
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    // The driver choice is made; leave the environment as the other tests expect it.
-    if (previous) {
-        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    } else {
-        unsetenv("SDL_VIDEODRIVER");
+// Windows of the display-less "dummy" driver, whose window surface is memory.
+class SoftPresent : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* previous = std::getenv("SDL_VIDEODRIVER");
+        const std::string saved = previous ? previous : "";
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        // The driver choice is made; leave the environment as the other tests expect it.
+        if (previous) {
+            setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+        } else {
+            unsetenv("SDL_VIDEODRIVER");
+        }
+        if (!videoUp) GTEST_SKIP() << SDL_GetError();
     }
-    if (!videoUp) GTEST_SKIP() << SDL_GetError();
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
+    static void Fill(plat::Renderer& renderer, float top, float bottom, uint8_t r, uint8_t g, uint8_t b) {
+        QuadPaint paint;
+        paint.blend = kBlendSolid;
+        paint.r = r, paint.g = g, paint.b = b;
+        const QuadVertex rows[4] = {{0, top, 0, 0}, {50, top, 0, 0}, {50, bottom, 0, 0}, {0, bottom, 0, 0}};
+        renderer.DrawSolidQuad(rows, paint);
+    }
+
+    // The window's pixel as 0xRRGGBB.
+    static uint32_t Shown(SDL_Window* window, int x, int y) {
+        SDL_Surface* screen = SDL_GetWindowSurface(window);
+        if (!screen || screen->format->BytesPerPixel != 4) return 0xDEADBEEFu;
+        const uint32_t raw = static_cast<const uint32_t*>(screen->pixels)[y * (screen->pitch / 4) + x];
+        uint8_t r, g, b;
+        SDL_GetRGB(raw, screen->format, &r, &g, &b);
+        return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+    }
+};
+
+// Same-size windows get the picture as is, larger ones get it scaled and letterboxed.
+TEST_F(SoftPresent, WindowShowsTheBackBufferFittedIntoIt) {
     struct Case {
         int windowW, windowH;
         struct Probe {
             int x, y;
-            uint8_t r, g;
+            uint32_t rgb;
         } probes[4];
     } cases[] = {
         // Back buffer 50 x 40: left half red, right half green.
-        {50, 40, {{0, 0, 255, 0}, {24, 39, 255, 0}, {25, 0, 0, 255}, {49, 20, 0, 255}}},
+        {50, 40, {{0, 0, 0xFF0000}, {24, 39, 0xFF0000}, {25, 0, 0x00FF00}, {49, 20, 0x00FF00}}},
         // 100 x 60: scaled 1.5 into a 75 x 60 box from x = 12; bars left and right.
-        {100, 60, {{5, 30, 0, 0}, {20, 30, 255, 0}, {80, 30, 0, 255}, {95, 30, 0, 0}}},
+        {100, 60, {{5, 30, 0}, {20, 30, 0xFF0000}, {80, 30, 0x00FF00}, {95, 30, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.windowW << "x" << c.windowH);
@@ -482,21 +506,47 @@ TEST(SoftPresent, WindowShowsTheBackBufferFittedIntoIt) {
         const QuadVertex right[4] = {{25, 0, 0, 0}, {50, 0, 0, 0}, {50, 40, 0, 0}, {25, 40, 0, 0}};
         renderer->DrawSolidQuad(right, paint);
         renderer->Present(false);
-        SDL_Surface* screen = SDL_GetWindowSurface(window);
-        ASSERT_NE(screen, nullptr);
-        ASSERT_EQ(screen->format->BytesPerPixel, 4);
-        for (const auto& probe : c.probes) {
-            const uint32_t raw = static_cast<const uint32_t*>(
-                screen->pixels)[probe.y * (screen->pitch / 4) + probe.x];
-            uint8_t r, g, b;
-            SDL_GetRGB(raw, screen->format, &r, &g, &b);
-            EXPECT_EQ(r, probe.r) << probe.x << "," << probe.y;
-            EXPECT_EQ(g, probe.g) << probe.x << "," << probe.y;
-        }
+        for (const auto& probe : c.probes) EXPECT_EQ(Shown(window, probe.x, probe.y), probe.rgb) << probe.x << "," << probe.y;
         renderer->Close();
         SDL_DestroyWindow(window);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// A flush copies the picture into the window ahead of the present; what is drawn between the two
+// (the frame's notices) and a frame cleared after the flush must still reach the window whole.
+TEST_F(SoftPresent, WhatIsDrawnAfterAFlushReachesTheWindow) {
+    SDL_Window* window = SDL_CreateWindow("present", 0, 0, 50, 40, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    auto renderer = plat::MakeSoftwareRenderer();
+    ASSERT_TRUE(renderer->Open(window, 50, 40)) << renderer->Error();
+
+    Fill(*renderer, 0, 40, 255, 0, 0);
+    renderer->Flush();
+    Fill(*renderer, 10.4f, 20, 0, 0, 255);  // rows 10 to 19: their centres lie inside
+    renderer->Present(false);
+    EXPECT_EQ(Shown(window, 5, 9), 0xFF0000u);
+    EXPECT_EQ(Shown(window, 5, 10), 0x0000FFu);
+    EXPECT_EQ(Shown(window, 49, 19), 0x0000FFu);
+    EXPECT_EQ(Shown(window, 5, 20), 0xFF0000u);
+
+    // The next frame: cleared and redrawn after its flush, and again with nothing drawn since.
+    renderer->Clear();
+    Fill(*renderer, 0, 40, 0, 255, 0);
+    renderer->Flush();
+    renderer->Clear();
+    Fill(*renderer, 30, 40, 255, 255, 255);
+    renderer->Present(false);
+    EXPECT_EQ(Shown(window, 5, 15), 0u);
+    EXPECT_EQ(Shown(window, 5, 35), 0xFFFFFFu);
+    renderer->Clear();
+    Fill(*renderer, 0, 40, 0, 255, 0);
+    renderer->Flush();
+    renderer->Present(false);
+    EXPECT_EQ(Shown(window, 5, 15), 0x00FF00u);
+    EXPECT_EQ(Shown(window, 5, 35), 0x00FF00u);
+
+    renderer->Close();
+    SDL_DestroyWindow(window);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,7 +4,8 @@
 // letterboxed when the window is larger; without one (the headless twin) Present keeps the frame.
 // Quads are queued and filled when something needs the pixels (read-back, texture changes, Flush,
 // Present); a queue with enough to fill is filled by two threads, each owning half the rows, joined
-// before return.
+// before return. A flush also copies the picture into the window surface, so the present that
+// follows the frame's pacing sleep copies only the rows drawn since.
 #include <SDL.h>
 
 #include <algorithm>
@@ -83,6 +84,7 @@ public:
     void Close() override {
         if (wrapper_) SDL_FreeSurface(wrapper_);
         wrapper_ = nullptr;
+        staged_ = nullptr;
         window_ = nullptr;
         back_.clear();
         back_.shrink_to_fit();
@@ -153,7 +155,10 @@ public:
         Queue(QueuedQuad{{corners[0], corners[1], corners[2], corners[3]}, paint, 0});
     }
 
-    void Flush() override { FillQueued(); }
+    void Flush() override {
+        FillQueued();
+        StageInWindow();
+    }
 
     void ReadPixels(int x, int y, int width, int height, uint32_t* out) override {
         if (!out) return;
@@ -176,7 +181,12 @@ public:
         if (!screen) return;
         MatchWindowFormat(screen->format->format);
         if (screen->w == width_ && screen->h == height_) {
-            SDL_BlitSurface(wrapper_, nullptr, screen, nullptr);
+            if (screen != staged_ || screen->format->format != stagedFormat_) {
+                SDL_BlitSurface(wrapper_, nullptr, screen, nullptr);
+            } else if (changedTop_ < changedBottom_) {
+                SDL_Rect rows{0, changedTop_, width_, changedBottom_ - changedTop_};
+                SDL_BlitSurface(wrapper_, &rows, screen, &rows);
+            }
         } else {
             // The same fit the SDL host maps the pointer through.
             const Letterbox box = FitLetterbox(screen->w, screen->h, width_, height_);
@@ -184,10 +194,45 @@ public:
             SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
             SDL_BlitScaled(wrapper_, nullptr, screen, &fit);
         }
+        staged_ = nullptr;
         SDL_UpdateWindowSurface(window_);
     }
 
 private:
+    // At 1920x1080 the copy into the window surface takes about a millisecond; made here, before
+    // the pacing sleep, it no longer lengthens every frame. Nothing reaches the screen until
+    // Present hands the surface over.
+    void StageInWindow() {
+        staged_ = nullptr;
+        if (!window_ || !wrapper_) return;
+        SDL_Surface* screen = SDL_GetWindowSurface(window_);
+        if (!screen || screen->w != width_ || screen->h != height_) return;
+        MatchWindowFormat(screen->format->format);
+        if (SDL_BlitSurface(wrapper_, nullptr, screen, nullptr) != 0) return;
+        staged_ = screen;
+        stagedFormat_ = screen->format->format;
+        changedTop_ = height_;
+        changedBottom_ = 0;
+    }
+
+    // Widens the rows changed since staging to those the queued quads (or a pending clear) may
+    // write: a quad fills only rows whose centre lies between its top and bottom corners.
+    void NoteChangedRows() {
+        if (!staged_) return;
+        if (clearPending_) {
+            changedTop_ = 0;
+            changedBottom_ = height_;
+            return;
+        }
+        for (const QueuedQuad& q : queue_) {
+            float top = q.corners[0].y, bottom = q.corners[0].y;
+            for (int i = 1; i < 4; ++i) top = std::min(top, q.corners[i].y), bottom = std::max(bottom, q.corners[i].y);
+            if (!(top < float(height_) && bottom > 0)) continue;  // off screen, or not a number
+            changedTop_ = std::min(changedTop_, int(std::max(0.0f, std::floor(top))));
+            changedBottom_ = std::max(changedBottom_, int(std::min(float(height_), std::ceil(bottom))));
+        }
+    }
+
     // Every pixel the rasteriser writes is opaque, so the back buffer reads the same as XRGB:
     // seen that way by a window surface of that format, presenting it is a plain copy rather than
     // a conversion of every pixel.
@@ -281,6 +326,7 @@ private:
     // picture is the same as filling them one by one.
     void FillQueued() {
         if (queue_.empty() && !clearPending_) return;
+        NoteChangedRows();
         // A pending clear is work too: a plain fill, cheaper per pixel than any quad.
         const double pixels = queuedPixels_ + (clearPending_ ? double(width_) * height_ : 0.0);
         if (clearPending_ && !rowSteps_.empty()) {
@@ -333,6 +379,12 @@ private:
     double queuedWork_ = 0;          // their estimated fill work, in solid-pixel units
     std::vector<float> rowSteps_;    // changes of that work per row from one row to the next
     bool clearPending_ = false;      // the next fill blackens the whole back buffer first
+    // The window surface the last flush copied the picture into (none: the next present copies all),
+    // its pixel format then, and the rows top <= y < bottom filled since.
+    SDL_Surface* staged_ = nullptr;
+    Uint32 stagedFormat_ = 0;
+    int changedTop_ = 0;
+    int changedBottom_ = 0;
     std::string error_;
 };
 
