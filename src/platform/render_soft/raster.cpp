@@ -377,46 +377,61 @@ CD_WIDE inline __m256i ShadeEight(__m256i first, __m256i bias, __m256i second, _
     return _mm256_or_si256(result, _mm256_set1_epi32(int(0xFF000000u)));
 }
 
+// Eight nearest texels at coordinates u, v, which then step on. Lanes past a span are clamped like
+// any other, so they read inside the texel rectangle.
+CD_WIDE inline __m256i FetchEight(const int* pixels, __m256i& u, __m256i& v, __m256i u8, __m256i v8, __m256i texLow,
+                                  __m256i texHigh, __m256i rowStep) {
+    const __m256i rowHalf = _mm256_set1_epi32(int32_t(0xFFFF0000u));
+    __m256i pair = _mm256_or_si256(_mm256_srli_epi32(u, 16), _mm256_and_si256(v, rowHalf));
+    pair = _mm256_min_epi16(_mm256_max_epi16(pair, texLow), texHigh);
+    const __m256i c = _mm256_i32gather_epi32(pixels, _mm256_madd_epi16(pair, rowStep), 4);
+    u = _mm256_add_epi32(u, u8);
+    v = _mm256_add_epi32(v, v8);
+    return c;
+}
+
 template <int Blend, bool Plain>
 CD_WIDE void NearestSpanWide(const Setup& s, uint32_t* row, int x0, int x1, int32_t uf, int32_t vf) {
-    const int groups = (x1 - x0) / 8;
-    if (groups > 0) {
-        const int* pixels = reinterpret_cast<const int*>(s.texture->pixels);
-        const NearestLanes& k = s.lanes;
-        const uint32_t du = uint32_t(s.duFixed), dv = uint32_t(s.dvFixed);
-        const __m256i uSteps = _mm256_setr_epi32(0, int32_t(du), int32_t(du * 2u), int32_t(du * 3u), int32_t(du * 4u),
-                                                 int32_t(du * 5u), int32_t(du * 6u), int32_t(du * 7u));
-        const __m256i vSteps = _mm256_setr_epi32(0, int32_t(dv), int32_t(dv * 2u), int32_t(dv * 3u), int32_t(dv * 4u),
-                                                 int32_t(dv * 5u), int32_t(dv * 6u), int32_t(dv * 7u));
-        const __m256i u8 = _mm256_set1_epi32(int32_t(du * 8u)), v8 = _mm256_set1_epi32(int32_t(dv * 8u));
-        __m256i u = _mm256_add_epi32(_mm256_set1_epi32(uf), uSteps);
-        __m256i v = _mm256_add_epi32(_mm256_set1_epi32(vf), vSteps);
-        const __m256i rowHalf = _mm256_set1_epi32(int32_t(0xFFFF0000u));
-        const __m256i texLow = _mm256_broadcastsi128_si256(k.texLow), texHigh = _mm256_broadcastsi128_si256(k.texHigh);
-        const __m256i rowStep = _mm256_broadcastsi128_si256(k.rowStep);
-        const __m256i first = _mm256_broadcastsi128_si256(k.tint.first);
-        const __m256i bias = _mm256_broadcastsi128_si256(k.tint.bias);
-        const __m256i second = _mm256_broadcastsi128_si256(k.tint.second);
-        uint32_t* out = row + x0;
-        for (int g = 0; g < groups; ++g, out += 8) {
-            __m256i pair = _mm256_or_si256(_mm256_srli_epi32(u, 16), _mm256_and_si256(v, rowHalf));
-            pair = _mm256_min_epi16(_mm256_max_epi16(pair, texLow), texHigh);
-            const __m256i c = _mm256_i32gather_epi32(pixels, _mm256_madd_epi16(pair, rowStep), 4);
-            __m256i* dst = reinterpret_cast<__m256i*>(out);
-            _mm256_storeu_si256(dst, ShadeEight<Blend, Plain>(first, bias, second, c, _mm256_loadu_si256(dst)));
-            u = _mm256_add_epi32(u, u8);
-            v = _mm256_add_epi32(v, v8);
-        }
-        // The four-pixel code below and everything after is built without these lanes: left
-        // dirty, their upper halves would slow every one of its instructions.
-        _mm256_zeroupper();
+    const int* pixels = reinterpret_cast<const int*>(s.texture->pixels);
+    const NearestLanes& k = s.lanes;
+    const uint32_t du = uint32_t(s.duFixed), dv = uint32_t(s.dvFixed);
+    const __m256i uSteps = _mm256_setr_epi32(0, int32_t(du), int32_t(du * 2u), int32_t(du * 3u), int32_t(du * 4u),
+                                             int32_t(du * 5u), int32_t(du * 6u), int32_t(du * 7u));
+    const __m256i vSteps = _mm256_setr_epi32(0, int32_t(dv), int32_t(dv * 2u), int32_t(dv * 3u), int32_t(dv * 4u),
+                                             int32_t(dv * 5u), int32_t(dv * 6u), int32_t(dv * 7u));
+    const __m256i u8 = _mm256_set1_epi32(int32_t(du * 8u)), v8 = _mm256_set1_epi32(int32_t(dv * 8u));
+    __m256i u = _mm256_add_epi32(_mm256_set1_epi32(uf), uSteps);
+    __m256i v = _mm256_add_epi32(_mm256_set1_epi32(vf), vSteps);
+    const __m256i texLow = _mm256_broadcastsi128_si256(k.texLow), texHigh = _mm256_broadcastsi128_si256(k.texHigh);
+    const __m256i rowStep = _mm256_broadcastsi128_si256(k.rowStep);
+    const __m256i first = _mm256_broadcastsi128_si256(k.tint.first);
+    const __m256i bias = _mm256_broadcastsi128_si256(k.tint.bias);
+    const __m256i second = _mm256_broadcastsi128_si256(k.tint.second);
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        __m256i* dst = reinterpret_cast<__m256i*>(row + x);
+        const __m256i c = FetchEight(pixels, u, v, u8, v8, texLow, texHigh, rowStep);
+        _mm256_storeu_si256(dst, ShadeEight<Blend, Plain>(first, bias, second, c, _mm256_loadu_si256(dst)));
     }
-    const int done = groups * 8;
-    if (x0 + done == x1) return;
+    // The last partial group in lanes too when the row has room for eight pixels there, the lanes
+    // past the span left as they were: only this thread writes this row, so rewriting them is
+    // harmless. Small turned sprites have a partial group on every row.
+    if (x < x1 && x + 8 <= s.rowWidth) {
+        __m256i* dst = reinterpret_cast<__m256i*>(row + x);
+        const __m256i d = _mm256_loadu_si256(dst);
+        const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(x1 - x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i c = FetchEight(pixels, u, v, u8, v8, texLow, texHigh, rowStep);
+        _mm256_storeu_si256(dst, _mm256_blendv_epi8(d, ShadeEight<Blend, Plain>(first, bias, second, c, d), keep));
+        x = x1;
+    }
+    // The four-pixel code below and everything after is built without these lanes: left dirty,
+    // their upper halves would slow every one of its instructions.
+    _mm256_zeroupper();
+    if (x == x1) return;
     // Unsigned, so the steps wrap exactly as one-by-one sums would.
-    const int32_t uRest = int32_t(uint32_t(uf) + uint32_t(done) * uint32_t(s.duFixed));
-    const int32_t vRest = int32_t(uint32_t(vf) + uint32_t(done) * uint32_t(s.dvFixed));
-    NearestSpanFused<Blend, Plain>(s, row, x0 + done, x1, uRest, vRest);
+    const int32_t uRest = int32_t(uint32_t(uf) + uint32_t(x - x0) * du);
+    const int32_t vRest = int32_t(uint32_t(vf) + uint32_t(x - x0) * dv);
+    NearestSpanFused<Blend, Plain>(s, row, x, x1, uRest, vRest);
 }
 
 #undef CD_WIDE
