@@ -20,8 +20,8 @@
 
 #include "../tests/xvfb_display.h"
 #include "app/assets.h"
-#include "app/log.h"
-#include "app/state.h"
+#include "core/log.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "game/game_assets.h"

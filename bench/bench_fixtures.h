@@ -9,7 +9,7 @@
 #include <list>
 #include <string>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "game/objects.h"
 #include "game/play.h"
 #include "platform/headless/headless.h"

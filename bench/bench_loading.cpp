@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/assets.h"
-#include "app/log.h"
-#include "app/state.h"
 #include "audio/sfx.h"
+#include "core/log.h"
+#include "core/state.h"
 #include "game/game_assets.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/assets.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "platform/headless/headless.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/pause.h"
 #include "game/objects.h"

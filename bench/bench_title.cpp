@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/assets.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "frame/present.h"
 #include "game/game_assets.h"
 #include "game/play.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 

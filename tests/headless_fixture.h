@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
-#include "app/state.h"
+#include "core/log.h"
+#include "core/state.h"
 #include "game/objects.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"

@@ -20,10 +20,10 @@
 #include "headless_fixture.h"
 
 #include "app/display.h"
-#include "app/player_files.h"
-#include "app/settings_file.h"
 #include "app/startup.h"
 #include "audio/sfx.h"
+#include "core/player_files.h"
+#include "core/settings_file.h"
 #include "frame/pause.h"
 #include "frame/present.h"
 #include "game/objects.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "frame/present.h"
 #include "game/game_assets.h"
 #include "game/objects.h"

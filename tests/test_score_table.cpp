@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/assets.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "platform/headless/headless.h"

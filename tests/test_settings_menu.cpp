@@ -7,7 +7,7 @@
 
 #include "app/assets.h"
 #include "app/display.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "game/objects.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "frame/present.h"
 #include "headless_fixture.h"
 #include "input/text_entry.h"

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/log.h"
-#include "app/state.h"
 #include "audio/sfx.h"
+#include "core/log.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "platform/platform.h"
 #include "scores/scores.h"

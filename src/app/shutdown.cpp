@@ -4,9 +4,9 @@
 
 #include "app/assets.h"
 #include "app/display.h"
-#include "app/log.h"
-#include "app/settings_file.h"
-#include "app/state.h"
+#include "core/log.h"
+#include "core/settings_file.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "input/controls.h"

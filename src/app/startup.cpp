@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/display.h"
-#include "app/log.h"
-#include "app/player_files.h"
-#include "app/settings_file.h"
 #include "app/shutdown.h"
-#include "app/state.h"
+#include "core/log.h"
+#include "core/player_files.h"
+#include "core/settings_file.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "game/game_assets.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/assets.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "frame/present.h"
 #include "game/game_assets.h"
 #include "platform/platform.h"

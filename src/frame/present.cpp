@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/assets.h"
-#include "app/log.h"
-#include "app/settings_file.h"
 #include "app/shutdown.h"
-#include "app/state.h"
+#include "core/log.h"
+#include "core/settings_file.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/pause.h"
 #include "game/objects.h"

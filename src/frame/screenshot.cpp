@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/assets.h"
-#include "app/log.h"
-#include "app/state.h"
+#include "core/log.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/pause.h"
 #include "game/objects.h"

@@ -2,7 +2,7 @@
 #include "input/text_entry.h"
 
 #include "app/assets.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "platform/platform.h"

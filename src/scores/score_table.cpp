@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "app/assets.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "platform/platform.h"
 #include "scores/timestamp.h"

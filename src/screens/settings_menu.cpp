@@ -8,12 +8,12 @@
 
 #include "app/assets.h"
 #include "app/display.h"
-#include "app/settings_file.h"
-#include "app/state.h"
+#include "core/fields.h"
+#include "core/settings_file.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "input/controls.h"
-#include "input/fields.h"
 #include "platform/platform.h"
 
 int SettingsSlide = kSettingsSlideHidden;

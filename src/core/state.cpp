@@ -1,16 +1,16 @@
 // The process-wide tables of state.h, with the values Main gives them before anything runs.
-#include "app/state.h"
+#include "core/state.h"
 
 #include <algorithm>
 
 #include "app/display.h"
-#include "app/log.h"
-#include "app/player_files.h"
+#include "audio/sfx.h"
+#include "core/log.h"
+#include "core/player_files.h"
 #include "frame/draw.h"
 #include "frame/present.h"
-#include "audio/sfx.h"
-#include "input/controls.h"
 #include "game/objects.h"
+#include "input/controls.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
 #include "screens/settings_menu.h"
