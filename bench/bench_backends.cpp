@@ -19,7 +19,7 @@
 #include <string>
 
 #include "../tests/xvfb_display.h"
-#include "app/assets.h"
+#include "app/common_assets.h"
 #include "core/log.h"
 #include "core/state.h"
 #include "frame/draw.h"

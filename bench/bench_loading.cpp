@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/assets.h"
+#include "app/common_assets.h"
 #include "audio/sfx.h"
 #include "core/log.h"
 #include "core/state.h"

@@ -9,7 +9,7 @@
 #include <list>
 #include <string>
 
-#include "app/assets.h"
+#include "core/assets.h"
 #include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"

@@ -11,7 +11,7 @@
 #include <list>
 #include <string>
 
-#include "app/assets.h"
+#include "app/common_assets.h"
 #include "core/state.h"
 #include "frame/present.h"
 #include "game/game_assets.h"

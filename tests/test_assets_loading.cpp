@@ -3,7 +3,7 @@
 // display; and the palette.
 #include <algorithm>
 
-#include "app/assets.h"
+#include "app/common_assets.h"
 #include "audio/sfx.h"
 #include "frame/draw.h"
 #include "game/game_assets.h"

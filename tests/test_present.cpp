@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/assets.h"
+#include "core/assets.h"
 #include "frame/draw.h"
 #include "frame/engine_test.h"
 #include "frame/present.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/assets.h"
+#include "core/assets.h"
 #include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"

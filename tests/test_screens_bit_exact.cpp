@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/assets.h"
+#include "app/common_assets.h"
 #include "core/state.h"
 #include "frame/engine_test.h"
 #include "frame/present.h"

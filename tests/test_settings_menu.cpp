@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/assets.h"
 #include "app/display.h"
+#include "core/assets.h"
 #include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/assets.h"
+#include "app/common_assets.h"
 #include "core/log.h"
 #include "core/state.h"
 #include "game/game_assets.h"

@@ -2,8 +2,8 @@
 // there loses nothing; the screen then only waits for a release and a press.
 #include "app/shutdown.h"
 
-#include "app/assets.h"
 #include "app/display.h"
+#include "core/assets.h"
 #include "core/log.h"
 #include "core/settings_file.h"
 #include "core/state.h"

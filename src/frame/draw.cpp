@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/assets.h"
+#include "core/assets.h"
 #include "core/state.h"
 #include "frame/present.h"
 #include "game/game_assets.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/assets.h"
+#include "core/assets.h"
 #include "core/log.h"
 #include "core/state.h"
 #include "frame/draw.h"

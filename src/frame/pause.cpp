@@ -6,7 +6,7 @@
 #include <numbers>
 #include <string>
 
-#include "app/assets.h"
+#include "core/assets.h"
 #include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"

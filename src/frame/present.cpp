@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/assets.h"
 #include "app/shutdown.h"
+#include "core/assets.h"
 #include "core/log.h"
 #include "core/settings_file.h"
 #include "core/state.h"

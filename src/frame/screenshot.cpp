@@ -2,7 +2,7 @@
 // with a "Saving Screenshot" message on screen while the file is written.
 #include <string>
 
-#include "app/assets.h"
+#include "core/assets.h"
 #include "core/log.h"
 #include "core/state.h"
 #include "frame/draw.h"

@@ -2,7 +2,7 @@
 // and one warm pink, each with a current value that eases toward its target.
 #include "game/game_assets.h"
 
-#include "app/assets.h"
+#include "core/assets.h"
 #include "frame/draw.h"
 #include "frame/engine_test.h"
 #include "platform/platform.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/assets.h"
+#include "core/assets.h"
 #include "core/state.h"
 #include "frame/draw.h"
 #include "game/game_assets.h"

@@ -1,7 +1,7 @@
 // EditLine and the name entry screen shown after every game.
 #include "input/text_entry.h"
 
-#include "app/assets.h"
+#include "core/assets.h"
 #include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/assets.h"
+#include "core/assets.h"
 #include "core/state.h"
 #include "frame/draw.h"
 #include "platform/platform.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/assets.h"
 #include "app/display.h"
+#include "core/assets.h"
 #include "core/fields.h"
 #include "core/settings_file.h"
 #include "core/state.h"

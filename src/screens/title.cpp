@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "app/assets.h"
 #include "audio/sfx.h"
+#include "core/assets.h"
 #include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"

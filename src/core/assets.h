@@ -1,0 +1,35 @@
+// The ids of the shared fonts, images and sounds every screen draws and plays with, and the
+// loaders that log a file they cannot use. The ids are filled in by the display set-up.
+#pragma once
+
+#include <string>
+
+// Font ids (0 = none). Fonts: fixed roles in slots 1-13. FontGrid: (typeface - 1) * 10 + step for
+// typefaces 1-3 and size steps 0-8. Written by LoadCommonAssets at every display set-up.
+constexpr int kFontSlots = 20;
+constexpr int kFontGridSlots = 100;
+constexpr int kFixedFonts = 13;
+constexpr int kFontGridSteps = 9;
+extern int Fonts[kFontSlots];
+extern int FontGrid[kFontGridSlots];
+// Image and sample ids (0 = none: missing or unreadable file), replaced at every display set-up.
+extern int IconStrip;       // "icons.png", 64 frames of 16 x 16, filtered; frame 63 is the pointer
+extern int IconStripSharp;  // the same frames, unfiltered
+extern int CommonLogo;      // "logo.png" (or "logo50.png" for the 50th game) from Common/
+extern int PartnerLogo;     // "Hearthside.png"
+extern int BadgeSound;      // "badgeget.wav": the start-up jingle
+extern int BadgeImages;     // "badges.png" from the game folder, 16 frames of 64 x 64
+
+// Loaders that write one log line naming the file when it cannot be used (missing, truncated or
+// corrupt), and give 0 then. Images are loaded with the handle at their centre when the caller
+// has asked the platform for that.
+int LoadImageLogged(const std::string& file, int flags);
+int LoadStripLogged(const std::string& file, int frameWidth, int frameHeight, int frameCount,
+                    int flags);
+int LoadSampleLogged(const std::string& file);
+
+// The log line for a file of the current folder that cannot be used: "File missing" or "File
+// unreadable". Each full path is reported once until ForgetUnusableFiles, so a file loaded twice
+// (icons.png, menu.png) or at many sizes (a font) gives one line per loading.
+void LogUnusable(const std::string& file);
+void ForgetUnusableFiles();
