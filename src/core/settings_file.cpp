@@ -12,7 +12,6 @@
 #include "core/player_files.h"
 #include "core/state.h"
 #include "core/text_number.h"
-#include "input/controls.h"
 #include "platform/platform.h"
 
 int AudioDriverLineSeen = 0;

@@ -16,6 +16,7 @@
 #include "screens/settings_menu.h"
 
 int Settings[100];
+int Bindings[kBindingCount];
 std::vector<std::string> AudioDrivers;
 
 int DisplayWidth = 800, DisplayHeight = 600;

@@ -44,6 +44,13 @@ constexpr int MusicVolume = 13;
 constexpr int AudioDriverIndex = 14;
 extern int Settings[100];
 
+// Control bindings, kept in Setup.ini beside the settings. Codes: 0 unbound, 10-254 keyboard keys,
+// 300 and above joystick inputs (port = code / 50 - 6, input = code % 50). Index (player - 1) * 20
+// + control. Defaults set at start-up by SetDefaultBindings (input/controls.h), then overwritten
+// by Setup.ini's "Key=" lines; never cleared.
+constexpr int kBindingCount = 101;
+extern int Bindings[kBindingCount];
+
 // Audio back-end names as the platform listed them at start-up (index 0 first).
 extern std::vector<std::string> AudioDrivers;
 

@@ -5,7 +5,6 @@
 
 #include "platform/platform.h"
 
-int Bindings[kBindingCount];
 JoystickPort JoystickPorts[kMaxJoystickPorts + 1];
 int JoystickPortCount = 0;
 

@@ -4,11 +4,7 @@
 
 #include <string>
 
-// Binding codes: 0 unbound, 10-254 keyboard keys, 300 and above joystick inputs
-// (port = code / 50 - 6, input = code % 50). Index (player - 1) * 20 + control.
-// Defaults set at start-up, then overwritten by Setup.ini's "Key=" lines; never cleared.
-constexpr int kBindingCount = 101;
-extern int Bindings[kBindingCount];
+#include "core/state.h"
 
 // Controls read by this program (index within a player's 20).
 constexpr int kControlUp = 0;
