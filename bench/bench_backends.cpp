@@ -23,6 +23,7 @@
 #include "core/log.h"
 #include "core/state.h"
 #include "frame/draw.h"
+#include "frame/palette.h"
 #include "frame/present.h"
 #include "game/game_assets.h"
 #include "game/objects.h"

@@ -13,6 +13,7 @@
 
 #include "app/common_assets.h"
 #include "core/state.h"
+#include "frame/palette.h"
 #include "frame/present.h"
 #include "game/game_assets.h"
 #include "game/play.h"

@@ -6,6 +6,7 @@
 #include "app/common_assets.h"
 #include "audio/sfx.h"
 #include "frame/draw.h"
+#include "frame/palette.h"
 #include "game/game_assets.h"
 #include "headless_fixture.h"
 #include "platform/headless/audio_record.h"

@@ -4,8 +4,8 @@
 
 #include "core/assets.h"
 #include "frame/draw.h"
+#include "frame/palette.h"
 #include "frame/present.h"
-#include "game/game_assets.h"
 #include "headless_fixture.h"
 
 namespace {

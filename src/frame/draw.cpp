@@ -7,8 +7,8 @@
 
 #include "core/assets.h"
 #include "core/state.h"
+#include "frame/palette.h"
 #include "frame/present.h"
-#include "game/game_assets.h"
 #include "platform/platform.h"
 
 int DrawCounts[kDrawSlots];
