@@ -11,8 +11,8 @@
 
 #include "core/state.h"
 #include "frame/draw.h"
+#include "frame/overlay.h"
 #include "frame/pause.h"
-#include "game/objects.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 

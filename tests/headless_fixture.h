@@ -16,7 +16,7 @@
 
 #include "core/log.h"
 #include "core/state.h"
-#include "game/objects.h"
+#include "frame/overlay.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 

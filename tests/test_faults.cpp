@@ -24,6 +24,7 @@
 #include "audio/sfx.h"
 #include "core/player_files.h"
 #include "core/settings_file.h"
+#include "frame/overlay.h"
 #include "frame/pause.h"
 #include "frame/present.h"
 #include "game/objects.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/state.h"
+#include "frame/overlay.h"
 #include "game/objects.h"
 #include "game/play.h"
 #include "headless_fixture.h"

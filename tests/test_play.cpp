@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/state.h"
+#include "frame/overlay.h"
 #include "frame/present.h"
 #include "game/game_assets.h"
 #include "game/objects.h"

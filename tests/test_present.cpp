@@ -6,6 +6,7 @@
 #include "core/assets.h"
 #include "frame/draw.h"
 #include "frame/engine_test.h"
+#include "frame/overlay.h"
 #include "frame/present.h"
 #include "headless_fixture.h"
 

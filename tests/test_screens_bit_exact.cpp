@@ -10,6 +10,7 @@
 #include "app/common_assets.h"
 #include "core/state.h"
 #include "frame/engine_test.h"
+#include "frame/overlay.h"
 #include "frame/palette.h"
 #include "frame/present.h"
 #include "game/game_assets.h"

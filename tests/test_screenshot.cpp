@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "frame/overlay.h"
 #include "frame/pause.h"
 #include "headless_fixture.h"
 

@@ -5,6 +5,7 @@
 #include "app/display.h"
 #include "app/startup.h"
 #include "core/settings_file.h"
+#include "frame/overlay.h"
 #include "frame/present.h"
 #include "headless_fixture.h"
 

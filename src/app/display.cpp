@@ -8,8 +8,8 @@
 #include "app/common_assets.h"
 #include "core/log.h"
 #include "core/state.h"
+#include "frame/overlay.h"
 #include "game/game_assets.h"
-#include "game/objects.h"
 #include "platform/platform.h"
 
 namespace {

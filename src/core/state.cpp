@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/player_files.h"
 #include "frame/draw.h"
+#include "frame/overlay.h"
 #include "frame/present.h"
 #include "game/objects.h"
 #include "input/controls.h"

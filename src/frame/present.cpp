@@ -9,8 +9,8 @@
 #include "core/settings_file.h"
 #include "core/state.h"
 #include "frame/draw.h"
+#include "frame/overlay.h"
 #include "frame/pause.h"
-#include "game/objects.h"
 #include "platform/platform.h"
 #include "screens/settings_menu.h"
 

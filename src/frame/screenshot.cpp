@@ -6,8 +6,8 @@
 #include "core/log.h"
 #include "core/state.h"
 #include "frame/draw.h"
+#include "frame/overlay.h"
 #include "frame/pause.h"
-#include "game/objects.h"
 #include "platform/platform.h"
 
 namespace {

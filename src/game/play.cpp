@@ -11,6 +11,7 @@
 #include "core/log.h"
 #include "core/state.h"
 #include "frame/draw.h"
+#include "frame/overlay.h"
 #include "frame/present.h"
 #include "game/game_assets.h"
 #include "input/text_entry.h"
