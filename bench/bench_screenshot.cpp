@@ -12,7 +12,7 @@
 #include "core/state.h"
 #include "frame/draw.h"
 #include "frame/overlay.h"
-#include "frame/pause.h"
+#include "frame/screenshot.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frame/overlay.h"
-#include "frame/pause.h"
+#include "frame/screenshot.h"
 #include "headless_fixture.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "frame/draw.h"
 #include "frame/overlay.h"
 #include "frame/pause.h"
+#include "frame/screenshot.h"
 #include "platform/platform.h"
 #include "screens/settings_menu.h"
 

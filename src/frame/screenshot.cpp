@@ -1,5 +1,7 @@
 // F11: the back buffer saved as an opaque PNG in "Files/", named after the game and the moment,
 // with a "Saving Screenshot" message on screen while the file is written.
+#include "frame/screenshot.h"
+
 #include <string>
 
 #include "core/assets.h"
@@ -7,7 +9,6 @@
 #include "core/state.h"
 #include "frame/draw.h"
 #include "frame/overlay.h"
-#include "frame/pause.h"
 #include "platform/platform.h"
 
 namespace {
