@@ -20,6 +20,7 @@
 
 #include "../tests/xvfb_display.h"
 #include "app/common_assets.h"
+#include "app/startup.h"
 #include "core/log.h"
 #include "core/state.h"
 #include "frame/draw.h"

@@ -9,6 +9,7 @@
 #include <list>
 #include <string>
 
+#include "app/startup.h"
 #include "core/state.h"
 #include "game/objects.h"
 #include "game/play.h"

@@ -11,6 +11,7 @@
 #include <list>
 #include <string>
 
+#include "app/startup.h"
 #include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"

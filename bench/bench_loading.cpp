@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/common_assets.h"
+#include "app/startup.h"
 #include "audio/sfx.h"
 #include "core/log.h"
 #include "core/state.h"

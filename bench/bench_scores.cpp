@@ -9,6 +9,7 @@
 #include <list>
 #include <string>
 
+#include "app/startup.h"
 #include "core/assets.h"
 #include "core/state.h"
 #include "frame/draw.h"

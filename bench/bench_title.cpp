@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/common_assets.h"
+#include "app/startup.h"
 #include "core/state.h"
 #include "frame/palette.h"
 #include "frame/present.h"

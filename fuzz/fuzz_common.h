@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/startup.h"
 #include "core/state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "core/log.h"
 #include "core/state.h"
 #include "frame/overlay.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "core/assets.h"
 #include "core/state.h"
 #include "frame/draw.h"

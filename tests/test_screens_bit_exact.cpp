@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/common_assets.h"
+#include "app/startup.h"
 #include "core/state.h"
 #include "frame/engine_test.h"
 #include "frame/overlay.h"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "core/log.h"
 #include "core/settings_file.h"
 #include "core/state.h"

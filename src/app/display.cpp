@@ -66,6 +66,8 @@ void SelectBackend() {
 
 int MovedOffOpenGL = 0;
 
+void ResetDisplaySetup() { MovedOffOpenGL = 0; }
+
 void TellOfMoveOffOpenGL() {
     if (MovedOffOpenGL != 1) return;
     MovedOffOpenGL = 0;

@@ -7,6 +7,7 @@
 
 #include "app/display.h"
 #include "app/shutdown.h"
+#include "audio/sfx.h"
 #include "core/log.h"
 #include "core/player_files.h"
 #include "core/settings_file.h"
@@ -15,9 +16,13 @@
 #include "frame/overlay.h"
 #include "frame/palette.h"
 #include "frame/present.h"
+#include "game/objects.h"
 #include "input/controls.h"
 #include "platform/platform.h"
+#include "scores/score_table.h"
+#include "scores/scores.h"
 #include "scores/scramble.h"
+#include "screens/settings_menu.h"
 #include "screens/title.h"
 
 namespace {
@@ -94,6 +99,22 @@ void WriteBanner() {
 }
 
 }  // namespace
+
+void ResetProcessState() {
+    CloseLog();
+    ResetSharedState();
+    ResetPlayerFiles();
+    ResetControls();
+    ResetSoundEffects();
+    ResetDrawTables();
+    ResetFrameState();
+    ResetOverlay();
+    ResetScoreTable();
+    ResetScores();
+    ResetGameObjects();
+    ResetSettingsMenu();
+    ResetDisplaySetup();
+}
 
 void FillAboutLines() {
     AboutLines[0].clear();

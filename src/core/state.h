@@ -82,6 +82,6 @@ extern std::string PlayerName;       // put into score records; "Player" until r
 // Settings back to the defaults Main sets before reading Setup.ini.
 void SetDefaultSettings();
 
-// Resets every table above, the drawing tables and the frame present's state to the values Main
-// gives them before anything runs, and closes the log. Tests call it to start a fresh process.
-void ResetProcessState();
+// Every table above (but Bindings, whose defaults are the controls') back to the value it has
+// before Main runs.
+void ResetSharedState();

@@ -64,6 +64,8 @@ void StepBurst(ect& o, const BurstLook& look) {
 
 }  // namespace
 
+void ResetGameObjects() { GameObjects.clear(); }
+
 void AwardPoints(int points, int x, int y, int r, int g, int b) {
     GameScore += points;
     PostPointPopup(points, x, y, r, g, b);

@@ -31,6 +31,8 @@ constexpr int kLeaveMargin = 32;      // how far beyond an edge an object may go
 // The objects of the game in play, in insertion order. Written by the game loop; cleared at the
 // start of every game; objects leave by the epilogue rule.
 extern std::list<ect> GameObjects;
+// No objects, as at program start.
+void ResetGameObjects();
 
 // Adds points to GameScore (its only way to grow) and floats them up from (x, y) as a pop-up of
 // the overlay (frame/overlay.h).

@@ -88,6 +88,12 @@ void SetDefaultBindings() {
     Bindings[kControlAction4] = 86;  // V
 }
 
+void ResetControls() {
+    SetDefaultBindings();
+    for (JoystickPort& port : JoystickPorts) port = JoystickPort{};
+    JoystickPortCount = 0;
+}
+
 void ProbeJoysticks() {
     for (JoystickPort& entry : JoystickPorts) entry = JoystickPort{};
     int count = JoystickCount();

@@ -30,6 +30,8 @@ extern int JoystickPortCount;  // probed ports, at most 4
 
 // Start-up: player 1's arrows and Z, X, C, V; every other entry unbound.
 void SetDefaultBindings();
+// The default bindings and no joystick ports, as before the start-up probe.
+void ResetControls();
 // Start-up: takes up to 4 attached joysticks with their current axis readings as rest positions;
 // entries above the count are cleared.
 void ProbeJoysticks();

@@ -149,6 +149,14 @@ void DrawDetailBox(const Layout& l, const Scores& s) {
 
 }  // namespace
 
+void ResetScoreTable() {
+    std::fill(std::begin(RankSlots), std::end(RankSlots), nullptr);
+    SelectedScore = nullptr;
+    MaxShownScore = 0;
+    GraphScroll = 0;
+    PinnedEntry = 0;
+}
+
 int BitIsSet(int32_t value, int n) {
     if (n < 1 || n > 32) return 0;
     return (static_cast<uint32_t>(value) >> (n - 1)) & 1u;

@@ -123,3 +123,9 @@ bool SaveScores() {
     for (const Scores& record : LocalScores) lines.push_back(ScrambleText(RecordLine(record), ""));
     return SavePlayerFile(kScoreFile, lines);
 }
+
+void ResetScores() {
+    LocalScores.clear();
+    StoredUser.clear();
+    StoredPassword.clear();
+}

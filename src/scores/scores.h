@@ -48,3 +48,5 @@ void LoadScores();
 // Writes "nuscores.dat" of the current (game) folder anew; false, with the reason logged, when it
 // was not written (the previous file then stays whole), also when it was kept as it is.
 bool SaveScores();
+// No records and no credentials, as before start-up reads the file.
+void ResetScores();
