@@ -30,12 +30,12 @@
 #include "game/objects.h"
 #include "game/play.h"
 #include "input/controls.h"
-#include "input/text_entry.h"
 #include "platform/audio.h"
 #include "platform/files_internal.h"
 #include "platform/headless/audio_record.h"
 #include "platform/sdl/sdl_host.h"
 #include "scores/scores.h"
+#include "screens/name_entry.h"
 #include "screens/title.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "game/objects.h"
 #include "game/play.h"
 #include "headless_fixture.h"
-#include "input/text_entry.h"
 #include "platform/platform.h"
 #include "scores/scores.h"
 #include "scores/timestamp.h"
+#include "screens/name_entry.h"
 
 namespace {
 

@@ -28,9 +28,9 @@
 #include "game/play.h"
 #include "headless_fixture.h"
 #include "heap_bytes.h"
-#include "input/text_entry.h"
 #include "platform/headless/audio_record.h"
 #include "scores/scores.h"
+#include "screens/name_entry.h"
 #include "screens/settings_menu.h"
 #include "screens/title.h"
 

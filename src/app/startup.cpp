@@ -17,11 +17,13 @@
 #include "frame/palette.h"
 #include "frame/present.h"
 #include "game/objects.h"
+#include "game/play.h"
 #include "input/controls.h"
 #include "platform/platform.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
 #include "scores/scramble.h"
+#include "screens/name_entry.h"
 #include "screens/settings_menu.h"
 #include "screens/title.h"
 
@@ -87,6 +89,14 @@ bool StartsWithUpper(const std::string& name, const std::string& prefix) {
     return true;
 }
 
+// The services of the rooms above that lower ones run: the frame present runs the settings menu
+// and the shutdown, a game asks for the name, the settings menu's Apply reopens the display.
+void InstallProgramHooks() {
+    SetFrameHooks({.settingsMenu = SettingsMenu, .shutdown = Shutdown});
+    SetNameEntryScreen(EnterNameScreen);
+    SetDisplayReopen(DisplaySetup);
+}
+
 void WriteBanner() {
     WriteLog("Orrinvale's Tallyhall Engine");
     WriteLog(kRule);
@@ -101,6 +111,7 @@ void WriteBanner() {
 }  // namespace
 
 void ResetProcessState() {
+    InstallProgramHooks();
     CloseLog();
     ResetSharedState();
     ResetPlayerFiles();
@@ -153,6 +164,7 @@ void ChooseAudioDriver() {
 }
 
 void Main() {
+    InstallProgramHooks();
     SetApplicationTitle(WindowTitle);
 
     ResetDrawTables();

@@ -32,6 +32,15 @@ constexpr int kKeyRightAlt = 165;
 // The start-up values of the state above (LastFrameEnd 0, ShowStats 1).
 void ResetFrameState();
 
+// What FramePresent runs from the rooms above the frame: one frame of the settings menu, and the
+// program's way out when the player closes it (never returns). The program's top installs them
+// at start-up and with every process reset; a frame skips a hook that is not installed.
+struct FrameHooks {
+    void (*settingsMenu)() = nullptr;
+    void (*shutdown)() = nullptr;
+};
+void SetFrameHooks(const FrameHooks& hooks);
+
 // Ends a frame: pop-ups, global keys, settings menu, overlay, pointer (showPointer 1), mouse
 // sampling, pacing to 60 a second, notices, present. Returns 0, or the pause menu's result (1
 // continue, 99 quit the game) when it ran. Does not return when the program is asked to close.

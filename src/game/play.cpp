@@ -14,7 +14,6 @@
 #include "frame/overlay.h"
 #include "frame/present.h"
 #include "game/game_assets.h"
-#include "input/text_entry.h"
 #include "platform/platform.h"
 #include "scores/timestamp.h"
 
@@ -34,6 +33,8 @@ constexpr int kSfxGrab = 3;
 constexpr int kSfxIntruderCaught = 5;
 constexpr int kSfxPickupCaught = 8;
 constexpr int kSfxHeadHit = 31;
+
+void (*gNameEntryScreen)() = nullptr;  // installed by the program's top
 
 int HalfWidth() { return VirtualWidth / 2; }
 int HalfHeight() { return VirtualHeight / 2; }
@@ -363,6 +364,8 @@ void FileGameRecord(const Scores& record) {
     if (!SaveScores()) PostNotice(kScoreNotSavedNotice, 1);
 }
 
+void SetNameEntryScreen(void (*screen)()) { gNameEntryScreen = screen; }
+
 void PlayGame() {
     GameRun run;
     // The screensaver is held off only while a game is played (its pause menu included): the
@@ -380,7 +383,7 @@ void PlayGame() {
     // shutdown still saves the game. The record with the entered name then takes its place.
     LocalScores.push_back(MakeGameRecord(run));
     const auto standIn = std::prev(LocalScores.end());
-    EnterNameScreen();
+    if (gNameEntryScreen != nullptr) gNameEntryScreen();
     LocalScores.erase(standIn);
     FileGameRecord(MakeGameRecord(run));
 }

@@ -1,5 +1,5 @@
 // EditLine and the name entry screen shown after every game.
-#include "input/text_entry.h"
+#include "screens/name_entry.h"
 
 #include "core/assets.h"
 #include "core/state.h"
