@@ -29,11 +29,12 @@ void InitPlatform();
 // Display
 // ---------------------------------------------------------------------------------------------
 
-// Back-end choice for the next OpenDisplay: OpenGL, SDL_Renderer (the "Direct3D 9" slot) and the
-// software rasteriser (the "Direct3D 7" slot).
-void SelectOpenGLBackend();
-void SelectDirect3D9Backend();
-void SelectDirect3D7Backend();
+// The drawing back ends, in the order OpenDisplay falls through them when one cannot start.
+enum class DrawBackend { kOpenGL, kSdlRenderer, kSoftware };
+// Back-end choice for the next OpenDisplay.
+void SelectOpenGLBackend();     // DrawBackend::kOpenGL
+void SelectDirect3D9Backend();  // DrawBackend::kSdlRenderer (the "Direct3D 9" slot)
+void SelectDirect3D7Backend();  // DrawBackend::kSoftware, the rasteriser (the "Direct3D 7" slot)
 
 struct DisplayMode {
     int width = 0;
@@ -86,20 +87,24 @@ int DisplayPixelHeight();
 // Draw state and drawing
 // ---------------------------------------------------------------------------------------------
 
-// Blend modes of SetDrawBlend.
-constexpr int kBlendMasked = 1;  // no blending, pixels with alpha below 0.5 discarded
-constexpr int kBlendSolid = 2;   // source replaces destination
-constexpr int kBlendAlpha = 3;   // src*a + dst*(1-a)
-constexpr int kBlendLight = 4;   // src*a + dst
-constexpr int kBlendShade = 5;   // src*dst
+// Blend modes of SetDrawBlend. Scoped, so no plain number (callers may number blends their own
+// way) passes for one; the names are brought out so they read unqualified.
+enum class DrawBlend {
+    kBlendMasked = 1,  // no blending, pixels with alpha below 0.5 discarded
+    kBlendSolid = 2,   // source replaces destination
+    kBlendAlpha = 3,   // src*a + dst*(1-a)
+    kBlendLight = 4,   // src*a + dst
+    kBlendShade = 5,   // src*dst
+};
+using enum DrawBlend;
 
 void SetDrawColor(int r, int g, int b);
 void SetDrawAlpha(float alpha);  // clamped to 0..1
-void SetDrawBlend(int mode);     // 1..5; other values change nothing
+void SetDrawBlend(DrawBlend mode);  // a value outside the enumerators changes nothing
 void SetDrawRotation(float degrees);
 void SetDrawScale(float sx, float sy);
 float GetDrawAlpha();
-int GetDrawBlend();
+DrawBlend GetDrawBlend();
 void GetDrawScale(float& sx, float& sy);
 void GetDrawColor(int& r, int& g, int& b);
 float GetDrawRotation();
