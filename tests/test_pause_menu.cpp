@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kEscape = 27, kSpace = 32, kUp = 38, kDown = 40, kZ = 90;
 constexpr int kJoystickButton0 = 330;  // port 0, button 0
 
 struct Abort {};  // thrown by the present hook when a script runs away
@@ -51,10 +50,10 @@ protected:
     static void Hold(const std::string& keys, bool down) {
         for (char k : keys) {
             switch (k) {
-                case 'U': headless::SetKey(kUp, down); break;
-                case 'D': headless::SetKey(kDown, down); break;
-                case 'S': headless::SetKey(kSpace, down); break;
-                case 'Z': headless::SetKey(kZ, down); break;
+                case 'U': headless::SetKey(kKeyUp, down); break;
+                case 'D': headless::SetKey(kKeyDown, down); break;
+                case 'S': headless::SetKey(kKeySpace, down); break;
+                case 'Z': headless::SetKey(kKeyZ, down); break;
                 case 'J': {
                     plat::JoystickReading pad;
                     pad.buttonMask = 0xF;
@@ -113,7 +112,7 @@ TEST_F(PauseMenuTest, NavigatesOneStepPerPressAndConfirms) {
             if (frame > s.frames.size() + 3) throw Abort{};
             Hold("UDSZJ", false);
             if (frame == size_t(s.escapeAfter))
-                headless::SetKey(kEscape, true);
+                headless::SetKey(kKeyEscape, true);
             else if (frame < s.frames.size())
                 Hold(s.frames[frame], true);
         });
@@ -127,7 +126,7 @@ TEST_F(PauseMenuTest, NavigatesOneStepPerPressAndConfirms) {
         }
         EXPECT_EQ(result, s.result) << s.name;
         EXPECT_EQ(seen, s.highlights) << s.name;
-        headless::SetKey(kEscape, false);
+        headless::SetKey(kKeyEscape, false);
         Hold("UDSZJ", false);
     }
 }
@@ -137,7 +136,7 @@ TEST_F(PauseMenuTest, QuitReachesTheCallerOfFramePresent) {
     SetDrawColor(255, 0, 0);
     DrawFilledRect(0, 0, kSize, kSize);
     PauseState = 1;
-    headless::SetKey(kEscape, true);
+    headless::SetKey(kKeyEscape, true);
     const int opened = Millis();
     int menuFrames = 0;
     int redPixels = 0;
@@ -149,11 +148,11 @@ TEST_F(PauseMenuTest, QuitReachesTheCallerOfFramePresent) {
             firstMenuFrameAt = Millis();
             for (uint32_t p : GrabScreenPixels(0, 0, kSize, kSize * 3 / 4).argb)
                 redPixels += Red(p) > 150 && Green(p) < 100;
-            headless::SetKey(kEscape, false);
-            headless::SetKey(kUp, true);
+            headless::SetKey(kKeyEscape, false);
+            headless::SetKey(kKeyUp, true);
         }
-        if (menuFrames == 2) headless::SetKey(kUp, false);
-        if (menuFrames == 3) headless::SetKey(kSpace, true);
+        if (menuFrames == 2) headless::SetKey(kKeyUp, false);
+        if (menuFrames == 3) headless::SetKey(kKeySpace, true);
         if (menuFrames > 10) throw Abort{};
     });
 
@@ -175,17 +174,17 @@ TEST_F(PauseMenuTest, EscapeHeldPastTheReleaseWaitLeavesTheMenuOpen) {
     constexpr int kReleasedIn = 5, kPressedIn = 7;  // menu frames
     for (const char* alsoHeld : {"", "S", "Z"}) {
         PauseState = 1;
-        headless::SetKey(kEscape, true);
+        headless::SetKey(kKeyEscape, true);
         Hold(alsoHeld, true);
         int menuFrames = 0;
         headless::SetPresentHook([&](int) {
             if (PauseState != 2) return;
             ++menuFrames;
             if (menuFrames == kReleasedIn) {
-                headless::SetKey(kEscape, false);
+                headless::SetKey(kKeyEscape, false);
                 Hold(alsoHeld, false);
             }
-            if (menuFrames == kPressedIn) headless::SetKey(kEscape, true);
+            if (menuFrames == kPressedIn) headless::SetKey(kKeyEscape, true);
             if (menuFrames > 2 * kPressedIn) throw Abort{};
         });
         int result = -1;
@@ -195,7 +194,7 @@ TEST_F(PauseMenuTest, EscapeHeldPastTheReleaseWaitLeavesTheMenuOpen) {
         }
         EXPECT_EQ(result, kPauseContinue) << "held with Escape: " << alsoHeld;
         EXPECT_EQ(menuFrames, kPressedIn) << "held with Escape: " << alsoHeld;
-        headless::SetKey(kEscape, false);
+        headless::SetKey(kKeyEscape, false);
     }
 }
 
@@ -226,12 +225,12 @@ TEST_F(PauseMenuTest, HiddenGameWindowOpensTheMenuOnceWithTheGamesPicture) {
         if (menuFrames == 32) {
             for (uint32_t p : GrabScreenPixels(0, 0, kSize, kSize * 3 / 4).argb)
                 redPixels += Red(p) > 150 && Green(p) < 100;
-            headless::SetKey(kSpace, true);  // Continue
+            headless::SetKey(kKeySpace, true);  // Continue
         }
         if (menuFrames > 40) throw Abort{};
     });
     EXPECT_EQ(gameFrame(), kPauseContinue);
-    headless::SetKey(kSpace, false);
+    headless::SetKey(kKeySpace, false);
     EXPECT_EQ(menuFrames, 33);  // Space is read on the frame after it went down
     EXPECT_EQ(presentedWhileHidden, 0);
     EXPECT_GT(redPixels, kSize * kSize * 3 / 8) << "the frozen game frame is not behind the menu";

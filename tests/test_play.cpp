@@ -20,8 +20,6 @@ namespace {
 
 constexpr int kW = 1280, kH = 960;
 constexpr int kShrink = 4;  // virtual units per back-buffer pixel
-constexpr int kKeyUpArrow = 38;
-constexpr int kKeySpaceBar = 32;
 
 class PlayTest : public HeadlessFixture {
 protected:
@@ -100,11 +98,11 @@ protected:
     // `from` on, Up moves to "Quit" and Space chooses it; the name entry is then confirmed.
     static void QuitThroughThePauseMenu(int pauseFrames, int from, int& nameFrames) {
         if (PauseState == 2) {
-            if (pauseFrames == from) headless::SetKey(kKeyUpArrow, true);  // "Continue" up to "Quit"
-            if (pauseFrames == from + 1) headless::SetKey(kKeyUpArrow, false);
-            if (pauseFrames == from + 2) headless::SetKey(kKeySpaceBar, true);
+            if (pauseFrames == from) headless::SetKey(kKeyUp, true);  // "Continue" up to "Quit"
+            if (pauseFrames == from + 1) headless::SetKey(kKeyUp, false);
+            if (pauseFrames == from + 2) headless::SetKey(kKeySpace, true);
         } else if (PauseState == 0) {
-            headless::SetKey(kKeySpaceBar, false);
+            headless::SetKey(kKeySpace, false);
             if (++nameFrames == 2) headless::PressKey(kKeyReturn);
         }
     }

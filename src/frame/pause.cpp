@@ -15,11 +15,6 @@
 
 namespace {
 
-// Keys read by the menu besides Escape.
-constexpr int kKeySpace = 32;
-constexpr int kKeyUp = 38;
-constexpr int kKeyDown = 40;
-
 constexpr int kScatterSeed = 37171650;  // the same title scatter every frame
 constexpr int kPlayers = 4;
 constexpr float kSpinPerFrame = 0.1f;    // degrees

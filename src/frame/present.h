@@ -20,15 +20,6 @@ extern int PauseForHiddenWindow;  // 1: the game's window went out of sight; the
 constexpr int kPacedFrameRate = 60;
 constexpr int kPacingAllowanceMs = 2;  // a frame may end this much early
 
-// Platform key codes read here.
-constexpr int kKeyTab = 9;
-constexpr int kKeyEscape = 27;
-constexpr int kKeyF4 = 115;
-constexpr int kKeyF11 = 122;
-constexpr int kKeyF12 = 123;
-constexpr int kKeyLeftAlt = 164;
-constexpr int kKeyRightAlt = 165;
-
 // The start-up values of the state above (LastFrameEnd 0, ShowStats 1).
 void ResetFrameState();
 

@@ -201,7 +201,69 @@ void SetChannelRate(int channel, float rate);      // 1 = normal pitch
 // Input (polled; every query first processes pending window events)
 // ---------------------------------------------------------------------------------------------
 
-// Key codes are Windows virtual-key numbers (1..255).
+// Key codes are Windows virtual-key numbers (1..255), the numbers Setup.ini's bindings hold, so
+// the key queries take any int; these are the keys the platform reports, by name. Unscoped, so a
+// name stands wherever a binding code does.
+enum VirtualKey : int {
+    kKeyBackspace = 8,
+    kKeyTab = 9,
+    kKeyReturn = 13,  // either Enter key
+    kKeyShift = 16,   // either side; held while one is (likewise Control and Alt)
+    kKeyControl = 17,
+    kKeyAlt = 18,
+    kKeyPause = 19,
+    kKeyCapsLock = 20,
+    kKeyEscape = 27,
+    kKeySpace = 32,
+    kKeyPageUp = 33,
+    kKeyPageDown = 34,
+    kKeyEnd = 35,
+    kKeyHome = 36,
+    kKeyLeft = 37,
+    kKeyUp = 38,
+    kKeyRight = 39,
+    kKeyDown = 40,
+    kKeyPrintScreen = 44,
+    kKeyInsert = 45,
+    kKeyDelete = 46,
+    kKey0 = 48, kKey1, kKey2, kKey3, kKey4, kKey5, kKey6, kKey7, kKey8, kKey9,  // 48-57
+    kKeyA = 65, kKeyB, kKeyC, kKeyD, kKeyE, kKeyF, kKeyG, kKeyH, kKeyI, kKeyJ, kKeyK, kKeyL,
+    kKeyM, kKeyN, kKeyO, kKeyP, kKeyQ, kKeyR, kKeyS, kKeyT, kKeyU, kKeyV, kKeyW, kKeyX, kKeyY,
+    kKeyZ,  // 65-90
+    kKeyLeftWindows = 91,
+    kKeyRightWindows = 92,
+    kKeyMenu = 93,
+    kKeyNumpad0 = 96, kKeyNumpad1, kKeyNumpad2, kKeyNumpad3, kKeyNumpad4, kKeyNumpad5,
+    kKeyNumpad6, kKeyNumpad7, kKeyNumpad8, kKeyNumpad9,  // 96-105
+    kKeyNumpadMultiply = 106,
+    kKeyNumpadAdd = 107,
+    kKeyNumpadSubtract = 109,
+    kKeyNumpadDecimal = 110,
+    kKeyNumpadDivide = 111,
+    kKeyF1 = 112, kKeyF2, kKeyF3, kKeyF4, kKeyF5, kKeyF6, kKeyF7, kKeyF8, kKeyF9, kKeyF10,
+    kKeyF11, kKeyF12, kKeyF13, kKeyF14, kKeyF15, kKeyF16, kKeyF17, kKeyF18, kKeyF19, kKeyF20,
+    kKeyF21, kKeyF22, kKeyF23, kKeyF24,  // 112-135
+    kKeyNumLock = 144,
+    kKeyScrollLock = 145,
+    kKeyLeftShift = 160,  // each left modifier is followed by its right one
+    kKeyRightShift = 161,
+    kKeyLeftControl = 162,
+    kKeyRightControl = 163,
+    kKeyLeftAlt = 164,
+    kKeyRightAlt = 165,
+    kKeySemicolon = 186,  // the punctuation keys by their US-layout positions
+    kKeyEquals = 187,
+    kKeyComma = 188,
+    kKeyMinus = 189,
+    kKeyPeriod = 190,
+    kKeySlash = 191,
+    kKeyGrave = 192,
+    kKeyLeftBracket = 219,
+    kKeyBackslash = 220,
+    kKeyRightBracket = 221,
+    kKeyApostrophe = 222,
+    kKeyIsoBackslash = 226,  // the extra key beside the left Shift on ISO keyboards
+};
 int KeyHits(int key);  // presses since the last call for this key
 bool KeyIsDown(int key);
 int NextTypedChar();   // Latin-1 code of the next typed character, 0 when none

@@ -28,8 +28,6 @@ constexpr int kLabelIndent = 38;  // from an option's left edge to its label
 constexpr float kGlowScale = 1.1f;
 constexpr float kGlowAlpha = 0.8f;
 
-constexpr int kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-
 constexpr int kGraphicsX = 20;
 constexpr int kAudioColumnFromRight = 280;
 constexpr int kJoystickListY = 230;

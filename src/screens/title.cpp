@@ -37,8 +37,6 @@ constexpr float kBannerStep = 0.5f;
 constexpr int kDifficulties = 3;
 constexpr float kLayerScale = 24;
 
-constexpr int kKey1 = 49, kKey2 = 50, kKey3 = 51;
-constexpr int kKeyF1 = 112, kKeyF2 = 113, kKeyF3 = 114;
 // The default resolution's width: the settings hint blinks while it is requested.
 constexpr int kDefaultWidth = 800;
 constexpr int kBlinkPeriodMs = 800;
