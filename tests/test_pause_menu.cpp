@@ -23,7 +23,7 @@ protected:
         HeadlessFixture::SetUp();
         OpenPixelDisplay(kSize, kSize * 3 / 4);
         ChangeFolder("Files/Common/");
-        Fonts[7] = LoadFont("SVBasicManual.ttf", 16, kFontSmooth);
+        Fonts[kFontMenu] = LoadFont("SVBasicManual.ttf", 16, kFontSmooth);
         ChangeFolder("../295/");
         LastFrameEnd = Millis();
     }
@@ -80,7 +80,7 @@ struct Script {
 };
 
 TEST_F(PauseMenuTest, NavigatesOneStepPerPressAndConfirms) {
-    if (Fonts[7] == 0) GTEST_SKIP() << "no font file to draw the items with";
+    if (Fonts[kFontMenu] == 0) GTEST_SKIP() << "no font file to draw the items with";
     // Player 2's second action button is a joystick button here, to show every player counts.
     plat::JoystickReading pad;
     pad.buttonMask = 0xF;

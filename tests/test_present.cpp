@@ -151,9 +151,9 @@ TEST_F(Present, AltF4AndTheCloseButtonEndTheProgram) {
 
 TEST_F(Present, NoticesStackUpwardAndExpireAfterThreeSeconds) {
     ChangeFolder("../Common/");
-    Fonts[3] = LoadFont("SVBasicManual.ttf", 12, kFontSmooth);
+    Fonts[kFontNotice] = LoadFont("SVBasicManual.ttf", 12, kFontSmooth);
     ChangeFolder("../295/");
-    if (Fonts[3] == 0) GTEST_SKIP() << "no font file to measure notices with";
+    if (Fonts[kFontNotice] == 0) GTEST_SKIP() << "no font file to measure notices with";
     VirtualHeight = 240;
     // The highest row showing a fresh (yellow) notice box.
     auto topmostYellowRow = [] {
@@ -185,10 +185,10 @@ TEST_F(Present, NoticesStackUpwardAndExpireAfterThreeSeconds) {
 // so the lowest box ends at the screen's bottom edge, and spreads so no box hides the one below.
 TEST_F(Present, NoticesInAnEnlargedFontStayOnScreenAndApart) {
     ChangeFolder("../Common/");
-    Fonts[3] = LoadFont("SVBasicManual.ttf", 40, kFontSmooth);
+    Fonts[kFontNotice] = LoadFont("SVBasicManual.ttf", 40, kFontSmooth);
     ChangeFolder("../295/");
-    if (Fonts[3] == 0) GTEST_SKIP() << "no font file to measure notices with";
-    SelectFont(Fonts[3]);
+    if (Fonts[kFontNotice] == 0) GTEST_SKIP() << "no font file to measure notices with";
+    SelectFont(Fonts[kFontNotice]);
     const int boxHeight = TextHeightOf();
     ASSERT_GT(boxHeight, 16);
     VirtualHeight = 240;

@@ -54,9 +54,9 @@ protected:
     // A font for the texts whose width makes a hit area (the joystick names).
     bool LoadMenuFont() {
         ChangeFolder("../Common/");
-        Fonts[2] = LoadFont("SVBasicManual.ttf", 16, kFontSmooth);
+        Fonts[kFontOverlay] = LoadFont("SVBasicManual.ttf", 16, kFontSmooth);
         ChangeFolder("../295/");
-        return Fonts[2] != 0;
+        return Fonts[kFontOverlay] != 0;
     }
 };
 

@@ -26,7 +26,6 @@ constexpr float kScatterAlpha = 0.4f;
 constexpr int kItemStep = 60;            // virtual units between the items
 constexpr int kItemIndent = 20;          // the highlighted item moves right by this
 constexpr int kItemMargin = 10;
-constexpr int kMenuFont = 7;             // Fonts slot of the items and the scatter
 
 // Held inputs of one frame, sampled once so every sub-step of the frame agrees.
 struct MenuInput {
@@ -106,7 +105,7 @@ int PauseMenu() {
         SetPulseScale(phase);
         spin += kSpinPerFrame;
         SetRotation(spin);
-        SelectFont(Fonts[kMenuFont]);
+        SelectFont(Fonts[kFontMenu]);
         DrawImageFrame(snapshot, float(VirtualWidth / 2), float(VirtualHeight / 2), 0);
 
         SeedRandom(kScatterSeed);
@@ -132,7 +131,7 @@ int PauseMenu() {
 
         int y = int(float(VirtualHeight) * 0.375f);
         SetColour(255, 255, 255);
-        SelectFont(Fonts[kMenuFont]);
+        SelectFont(Fonts[kFontMenu]);
         if (selection < 0) selection = 1;
         auto drawItem = [&](const char* label, int index, int choice) {
             y += kItemStep;

@@ -330,7 +330,7 @@ void DrawGameOver() {
     const std::string text = "Game Over";
     const int x = HalfWidth(), y = HalfHeight();
     Present(-1);
-    SelectFont(Fonts[5]);
+    SelectFont(Fonts[kFontHeadline]);
     auto draw = [&](int r, int g, int b, int dx, int dy) {
         ResetDrawState();
         SetColour(r, g, b, 1);

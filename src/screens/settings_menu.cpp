@@ -74,7 +74,7 @@ int IconFrame(int firstFrame, int value) {
 }
 
 void DrawBacking() {
-    SelectFont(Fonts[2]);
+    SelectFont(Fonts[kFontOverlay]);
     ResetDrawState();
     SetBlendMode(kBlendCodeShade);
     SetColour(40, 40, 40, 0.8f);
@@ -120,7 +120,7 @@ void ApplyButton() {
             DisplaySetup();
             applying = false;
             // The reopened display has new font ids; the old one is gone.
-            SelectFont(Fonts[2]);
+            SelectFont(Fonts[kFontOverlay]);
             SetScale(1);
         }
     }
@@ -230,7 +230,7 @@ int CycleOption(int setting, int x, int y, int firstFrame, const std::string& la
 
     const int s = SettingsSlide;
     SetScale(1);
-    SelectFont(Fonts[2]);
+    SelectFont(Fonts[kFontOverlay]);
     std::string measured = shown;
     if (shown.find('|') == std::string::npos) {
         DrawTextAligned(x + kLabelIndent, y + s + 16, shown, kAlignStart, kAlignCentre);

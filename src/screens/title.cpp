@@ -189,7 +189,7 @@ void StartArea(TitleRun& run, const TitleLayout& at) {
         if (run.buttonWasDown && !run.startLatch && SettingsSlide < kStartBlockedFromSlide)
             PlayFromTitle(run);
     }
-    SelectFont(Fonts[7]);
+    SelectFont(Fonts[kFontMenu]);
     DrawTextAligned(at.stageX, h / 2 + at.drop, "Click Here to Start", kAlignCentre, kAlignCentre);
     run.buttonWasDown = MouseIsDown(1);
     if (!run.buttonWasDown) run.startLatch = false;
@@ -234,7 +234,7 @@ void ReleaseTabLatch(TitleRun& run) {
 }
 
 void DrawLogo(const TitleLayout& at) {
-    SelectFont(Fonts[5]);
+    SelectFont(Fonts[kFontHeadline]);
     SetColour(255, 255, 255, 1);
     DrawImageFrame(TitleLogo, float(at.stageX),
                    float(VirtualHeight / 2 - ImageHeight(TitleLogo) / 2 + at.drop), 0);
