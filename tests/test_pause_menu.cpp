@@ -76,7 +76,7 @@ struct Script {
     std::vector<std::string> frames;
     int escapeAfter;
     const char* highlights;
-    int result;
+    GameEnd result;
 };
 
 TEST_F(PauseMenuTest, NavigatesOneStepPerPressAndConfirms) {
@@ -90,19 +90,19 @@ TEST_F(PauseMenuTest, NavigatesOneStepPerPressAndConfirms) {
     Bindings[20 + kControlAction2] = kJoystickButton0;
 
     const Script scripts[] = {
-        {"Space confirms Continue", {"", "S"}, 0, "CC", kPauseContinue},
+        {"Space confirms Continue", {"", "S"}, 0, "CC", GameEnd::kContinue},
         {"Space held at opening waits for a new press", {"S", "S", "", "S"}, 0, "CCCC",
-         kPauseContinue},
-        {"Up from Continue highlights Quit at once", {"", "U", "", "S"}, 0, "CQQQ", kPauseQuit},
+         GameEnd::kContinue},
+        {"Up from Continue highlights Quit at once", {"", "U", "", "S"}, 0, "CQQQ", GameEnd::kQuit},
         {"Down held at opening waits, then a held Down steps once",
-         {"D", "", "D", "D", "D", "", "Z"}, 0, "CCQQQQQ", kPauseQuit},
+         {"D", "", "D", "D", "D", "", "Z"}, 0, "CCQQQQQ", GameEnd::kQuit},
         {"Down from Quit shows one frame with nothing highlighted",
-         {"", "D", "", "D", "", "DS", "", "S"}, 0, "CQQ-CQQQ", kPauseQuit},
-        {"a joystick button of player 2 confirms", {"U", "", "J"}, 0, "CCC", kPauseContinue},
-        {"Escape confirms Quit", {"", "U", ""}, 3, "CQQ", kPauseQuit},
-        {"Escape confirms Continue", {"", ""}, 2, "CC", kPauseContinue},
+         {"", "D", "", "D", "", "DS", "", "S"}, 0, "CQQ-CQQQ", GameEnd::kQuit},
+        {"a joystick button of player 2 confirms", {"U", "", "J"}, 0, "CCC", GameEnd::kContinue},
+        {"Escape confirms Quit", {"", "U", ""}, 3, "CQQ", GameEnd::kQuit},
+        {"Escape confirms Continue", {"", ""}, 2, "CC", GameEnd::kContinue},
         {"Escape on the frame with nothing highlighted continues", {"", "U", "", "D"}, 4, "CQQ-",
-         kPauseContinue},
+         GameEnd::kContinue},
     };
     for (const Script& s : scripts) {
         std::string seen;
@@ -119,7 +119,7 @@ TEST_F(PauseMenuTest, NavigatesOneStepPerPressAndConfirms) {
         ClearScreen();  // the menu freezes what is on screen: not the previous script's menu
         Hold(s.frames.front(), true);
         PauseState = 2;
-        int result = -1;
+        GameEnd result = GameEnd::kNone;
         try {
             result = PauseMenu();
         } catch (const Abort&) {
@@ -156,7 +156,7 @@ TEST_F(PauseMenuTest, QuitReachesTheCallerOfFramePresent) {
         if (menuFrames > 10) throw Abort{};
     });
 
-    EXPECT_EQ(FramePresent(0), kPauseQuit);
+    EXPECT_EQ(FramePresent(0), GameEnd::kQuit);
     EXPECT_EQ(PauseState, 1);
     EXPECT_EQ(menuFrames, 4);
     // Escape was never let go before the menu: it showed after the bounded wait.
@@ -187,12 +187,12 @@ TEST_F(PauseMenuTest, EscapeHeldPastTheReleaseWaitLeavesTheMenuOpen) {
             if (menuFrames == kPressedIn) headless::SetKey(kKeyEscape, true);
             if (menuFrames > 2 * kPressedIn) throw Abort{};
         });
-        int result = -1;
+        GameEnd result = GameEnd::kNone;
         try {
             result = FramePresent(0);
         } catch (const Abort&) {
         }
-        EXPECT_EQ(result, kPauseContinue) << "held with Escape: " << alsoHeld;
+        EXPECT_EQ(result, GameEnd::kContinue) << "held with Escape: " << alsoHeld;
         EXPECT_EQ(menuFrames, kPressedIn) << "held with Escape: " << alsoHeld;
         headless::SetKey(kKeyEscape, false);
     }
@@ -209,9 +209,9 @@ TEST_F(PauseMenuTest, HiddenGameWindowOpensTheMenuOnceWithTheGamesPicture) {
         return FramePresent(0);
     };
     PauseState = 1;
-    EXPECT_EQ(gameFrame(), 0);
+    EXPECT_EQ(gameFrame(), GameEnd::kNone);
     headless::SetWindowShown(false);
-    EXPECT_EQ(gameFrame(), 0);
+    EXPECT_EQ(gameFrame(), GameEnd::kNone);
 
     int menuFrames = 0, presentedWhileHidden = -1, redPixels = 0, shownAtFirst = 0;
     headless::SetPresentHook([&](int) {
@@ -229,14 +229,14 @@ TEST_F(PauseMenuTest, HiddenGameWindowOpensTheMenuOnceWithTheGamesPicture) {
         }
         if (menuFrames > 40) throw Abort{};
     });
-    EXPECT_EQ(gameFrame(), kPauseContinue);
+    EXPECT_EQ(gameFrame(), GameEnd::kContinue);
     headless::SetKey(kKeySpace, false);
     EXPECT_EQ(menuFrames, 33);  // Space is read on the frame after it went down
     EXPECT_EQ(presentedWhileHidden, 0);
     EXPECT_GT(redPixels, kSize * kSize * 3 / 8) << "the frozen game frame is not behind the menu";
 
     menuFrames = 0;
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(gameFrame(), 0) << "opened again without a new hiding";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(gameFrame(), GameEnd::kNone) << "opened again without a new hiding";
     EXPECT_EQ(menuFrames, 0);
 }
 

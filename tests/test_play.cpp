@@ -331,7 +331,7 @@ TEST_F(PlayTest, IntruderAtTheHeadEndsTheGameEvenWhenCollectedLaterInThePass) {
     intruder.y = hy;
     intruder.health = 100;
     GameObjects.push_front(intruder);
-    EXPECT_EQ(RunGameFrame(run), kEndIntruderAtHead);
+    EXPECT_EQ(RunGameFrame(run), GameEnd::kIntruderAtHead);
     EXPECT_EQ(GameObjects.front().t, kIntruderBurst);
     EXPECT_EQ(GameScore, 25);
 }
@@ -341,7 +341,7 @@ TEST_F(PlayTest, IntruderAwayFromTheHeadDriftsOn) {
     Start(1);
     ect& intruder = Add(kIntruder, kW / 2 + 49, kH / 2);
     intruder.xs = 1;
-    EXPECT_EQ(RunGameFrame(run), kEndPlaying);
+    EXPECT_EQ(RunGameFrame(run), GameEnd::kNone);
     EXPECT_EQ(intruder.x, kW / 2 + 50);
 }
 
@@ -381,8 +381,9 @@ TEST(HeadFrame, TurnsTowardTheHeldPlate) {
 
 TEST_F(PlayTest, RecordCarriesEveryFieldOfTheGame) {
     const struct {
-        int endCode, quit;
-    } cases[] = {{kEndIntruderAtHead, 0}, {kEndQuit, 1}};
+        GameEnd endCode;
+        int quit;
+    } cases[] = {{GameEnd::kIntruderAtHead, 0}, {GameEnd::kQuit, 1}};
     headless::SetDateTime("25 Dec 2010", "13:45:30");
     PlayerName = "Ann";
     Difficulty = 2;

@@ -85,8 +85,8 @@ TEST_F(Present, TogglesTheMenuAndOverlayByTabAndF12) {
 }
 
 TEST_F(Present, EscapeOpensThePauseMenuOnlyWhilePausingIsAllowed) {
-    struct Case { int pauseState, result, after; };
-    const Case cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 0, 2}};
+    struct Case { int pauseState; GameEnd result; int after; };
+    const Case cases[] = {{0, GameEnd::kNone, 0}, {1, GameEnd::kContinue, 1}, {2, GameEnd::kNone, 2}};
     // The Escape that opened the menu is let go there and pressed again: Continue.
     ReleaseAndPressEscapeInTheMenu();
     for (const Case& c : cases) {
@@ -103,9 +103,9 @@ TEST_F(Present, SlowSystemLooksAtEscapeOnlyOnPresentedFrames) {
     SkipFrame = 1;
     ReleaseAndPressEscapeInTheMenu();
     headless::SetKey(kKeyEscape, true);
-    EXPECT_EQ(FramePresent(0), 0);
+    EXPECT_EQ(FramePresent(0), GameEnd::kNone);
     EXPECT_EQ(SkipFrame, 0);
-    EXPECT_EQ(FramePresent(0), 1);
+    EXPECT_EQ(FramePresent(0), GameEnd::kContinue);
 }
 
 TEST_F(Present, SamplesTheMouseOncePerFrame) {
@@ -237,7 +237,7 @@ TEST_F(Present, HiddenWindowIsNotDrawnButKeepsItsPace) {
     const int shown = headless::ShownPresentCount(), presents = headless::PresentCount();
     const int start = Millis();
     for (int i = 0; i < 60; ++i) {
-        EXPECT_EQ(frame(30), 0);
+        EXPECT_EQ(frame(30), GameEnd::kNone);
         EXPECT_EQ(FrameTime, 15);
     }
     EXPECT_EQ(Millis() - start, 60 * 15);

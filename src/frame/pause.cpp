@@ -79,7 +79,7 @@ void DrawTitleScatter(int first, int last, float spin) {
 
 }  // namespace
 
-int PauseMenu() {
+GameEnd PauseMenu() {
     AwaitEscapeRelease();
 
     // Pause screens are centre-handled like every image of the program, so the snapshot turns
@@ -92,7 +92,7 @@ int PauseMenu() {
     float phase = 0.0f;
     int selection = 0;  // 0 "Continue", 1 "Quit"; 2 for one frame after moving down from "Quit"
     int latch = 1;      // set while the input that last acted is held; Space held at entry waits
-    int result = 0;
+    GameEnd result = GameEnd::kNone;
     // An Escape still held when the release wait gave up is the press that opened the menu, not a
     // choice in it: Escape acts only once it has been let go.
     bool escapeLatch = KeyIsDown(kKeyEscape);
@@ -133,7 +133,7 @@ int PauseMenu() {
         SetColour(255, 255, 255);
         SelectFont(Fonts[kFontMenu]);
         if (selection < 0) selection = 1;
-        auto drawItem = [&](const char* label, int index, int choice) {
+        auto drawItem = [&](const char* label, int index, GameEnd choice) {
             y += kItemStep;
             int indent = 0;
             SetColour(255, 255, 255, 1);
@@ -148,8 +148,8 @@ int PauseMenu() {
             DrawTextAligned(int(panelX + float(indent + kItemMargin)), y, label, kAlignStart,
                             kAlignStart);
         };
-        drawItem("Continue", 0, kPauseContinue);
-        drawItem("Quit", 1, kPauseQuit);
+        drawItem("Continue", 0, GameEnd::kContinue);
+        drawItem("Quit", 1, GameEnd::kQuit);
         // Moving down from "Quit" shows one frame with nothing highlighted before wrapping.
         if (selection > 1) selection = 0;
 
@@ -160,8 +160,8 @@ int PauseMenu() {
 
         const bool escape = KeyIsDown(kKeyEscape);
         if (!escape) escapeLatch = false;
-        if (escape && !escapeLatch) result = selection == 1 ? kPauseQuit : kPauseContinue;
-    } while (result == 0);
+        if (escape && !escapeLatch) result = selection == 1 ? GameEnd::kQuit : GameEnd::kContinue;
+    } while (result == GameEnd::kNone);
 
     FreeImage(snapshot);
     // The scatter's fixed seed must not carry over into the game.

@@ -88,8 +88,8 @@ void ResetFrameState() {
     PauseForHiddenWindow = 0;
 }
 
-int FramePresent(int showPointer) {
-    int result = 0;
+GameEnd FramePresent(int showPointer) {
+    GameEnd result = GameEnd::kNone;
 
     DrawPointPopups();
 

@@ -3,6 +3,8 @@
 // global keys (Tab, F11, Escape, F12, Alt+F4) and the window's close button.
 #pragma once
 
+#include "frame/pause.h"
+
 // All written by FramePresent (unless said otherwise) and reset by ResetFrameState.
 extern int LastFrameEnd;      // ms: Millis() at the end of the previous FramePresent
 extern int FrameTime;         // ms from the previous frame end to this one
@@ -24,6 +26,6 @@ constexpr int kPacingAllowanceMs = 2;  // a frame may end this much early
 void ResetFrameState();
 
 // Ends a frame: pop-ups, global keys, settings menu, overlay, pointer (showPointer 1), mouse
-// sampling, pacing to 60 a second, notices, present. Returns 0, or the pause menu's result (1
-// continue, 99 quit the game) when it ran. Does not return when the program is asked to close.
-int FramePresent(int showPointer);
+// sampling, pacing to 60 a second, notices, present. Returns GameEnd::kNone, or the pause menu's
+// answer when it ran. Does not return when the program is asked to close.
+GameEnd FramePresent(int showPointer);
