@@ -36,7 +36,7 @@ constexpr int kPointerOffset = 12;  // half of the 16-pixel frame at the overlay
 
 void DrawStatsOverlay() {
     DrawTextAligned(kOverlayX, 2, std::to_string(FrameRate), kAlignStart, kAlignStart);
-    SelectFont(Fonts[2]);
+    SelectFont(Fonts[kFontOverlay]);
     const std::string lines[] = {
         "Collection : " + std::to_string(CollectedCount),
         "Used Memory : " + std::to_string(MemoryInUse()),
@@ -88,8 +88,8 @@ void ResetFrameState() {
     PauseForHiddenWindow = 0;
 }
 
-int FramePresent(int showPointer) {
-    int result = 0;
+GameEnd FramePresent(int showPointer) {
+    GameEnd result = GameEnd::kNone;
 
     DrawPointPopups();
 
@@ -116,7 +116,7 @@ int FramePresent(int showPointer) {
 
     ResetDrawState();
     SetDrawScale(kOverlayScale, kOverlayScale);
-    SelectFont(Fonts[1]);
+    SelectFont(Fonts[kFontOverlayHeading]);
     if (KeyHits(kKeyF12) > 0) ShowStats = 1 - ShowStats;
     if (ShowStats == 1) DrawStatsOverlay();
 
