@@ -241,7 +241,7 @@ void BM_TitleFrameCpu(benchmark::State& state) {
     InitPalette();
     StepPalette(1024);
     ChangeFolder("../../");
-    if (Fonts[2] == 0 || IconStripSharp == 0) {
+    if (Fonts[kFontOverlay] == 0 || IconStripSharp == 0) {
         state.SkipWithError("game files not found; build the game folder first");
         CloseAll();
         return;

@@ -51,7 +51,8 @@ void SetUpTable(const std::string& tag, bool withDisplay = true) {
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(fs::path(CD_GAME_DIR) / "Files/Common", ignored))
         if (entry.path().extension() == ".ttf") {
-            Fonts[1] = Fonts[3] = Fonts[4] = LoadFont(entry.path().string(), 16, kFontSmooth);
+            Fonts[kFontOverlayHeading] = Fonts[kFontNotice] = Fonts[kFontDetail] =
+                LoadFont(entry.path().string(), 16, kFontSmooth);
             break;
         }
 #endif

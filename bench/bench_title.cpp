@@ -59,7 +59,7 @@ void TitleFrame(benchmark::State& state) {
     LoadGameImages();
     InitPalette();
     StepPalette(1024);
-    if (Fonts[2] == 0 || IconStripSharp == 0) state.SkipWithError("game files not built");
+    if (Fonts[kFontOverlay] == 0 || IconStripSharp == 0) state.SkipWithError("game files not built");
 
     const std::list<Scores> records = MakeRecords(kRecords, pruning ? kRecords : 75);
     LocalScores = records;

@@ -39,7 +39,7 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, int w) {
     return out;
 }
 
-inline void Blend(uint32_t& dst, int blend, int r, int g, int b, int a) {
+inline void Blend(uint32_t& dst, DrawBlend blend, int r, int g, int b, int a) {
     const int src[3] = {r, g, b};
     const int d[3] = {Channel(dst, 16), Channel(dst, 8), Channel(dst, 0)};
     int out[3];

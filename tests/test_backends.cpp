@@ -97,8 +97,8 @@ const std::vector<Scene>& Scenes() {
          }},
         {"each blend mode with tint and alpha",
          [](const SceneAssets& a) {
-             for (int blend = kBlendMasked; blend <= kBlendShade; ++blend) {
-                 SetDrawBlend(blend);
+             for (int blend = int(kBlendMasked); blend <= int(kBlendShade); ++blend) {
+                 SetDrawBlend(DrawBlend(blend));
                  SetDrawColor(220, 160, 255);
                  SetDrawAlpha(0.75f);
                  SetDrawScale(3, 3);
@@ -396,7 +396,7 @@ TEST(SoftwareBands, QueuedFillMatchesQuadByQuad) {
         ClearScreen();
         SeedRandom(99);
         for (int i = 0; i < 600; ++i) {
-            SetDrawBlend(RandomInt(kBlendMasked, kBlendShade));
+            SetDrawBlend(DrawBlend(RandomInt(int(kBlendMasked), int(kBlendShade))));
             SetDrawRotation(float(RandomInt(0, 359)));
             SetDrawScale(RandomFloat(0.5f, 3), RandomFloat(0.5f, 3));
             SetDrawColor(RandomInt(0, 255), RandomInt(0, 255), RandomInt(0, 255));

@@ -11,12 +11,6 @@
 
 namespace {
 
-constexpr int kKeyTab = 9;
-constexpr int kKeyUp = 38;
-constexpr int kKeyA = 65;
-constexpr int kKeyZ = 90;
-constexpr int kKeyF11 = 122;
-constexpr int kKeyF12 = 123;
 constexpr int kPort0 = 300;  // first code of port 0
 constexpr int kPort1 = 350;
 

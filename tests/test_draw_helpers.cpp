@@ -70,7 +70,7 @@ TEST_F(DrawHelpers, ScaleAndBlendCodesMapOntoThePlatform) {
     GetDrawScale(sx, sy);
     EXPECT_EQ(sy, 1.5f);
 
-    const int platformMode[4] = {kBlendSolid, kBlendAlpha, kBlendShade, kBlendLight};
+    const DrawBlend platformMode[4] = {kBlendSolid, kBlendAlpha, kBlendShade, kBlendLight};
     for (int code = 0; code < 4; ++code) {
         SetBlendMode(code);
         EXPECT_EQ(GetDrawBlend(), platformMode[code]) << "code " << code;

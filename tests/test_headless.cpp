@@ -35,40 +35,40 @@ TEST_F(HeadlessTest, ClockMovesOnlyWhenSleptOrAdvanced) {
 }
 
 TEST_F(HeadlessTest, KeyPressesCountOnceAndHoldingDoesNot) {
-    headless::SetKey(65, true);
-    EXPECT_TRUE(KeyIsDown(65));
-    headless::SetKey(65, true);  // still held: no new press
-    EXPECT_EQ(KeyHits(65), 1);
-    EXPECT_EQ(KeyHits(65), 0);  // hits are taken by the call
-    EXPECT_TRUE(KeyIsDown(65));
+    headless::SetKey(kKeyA, true);
+    EXPECT_TRUE(KeyIsDown(kKeyA));
+    headless::SetKey(kKeyA, true);  // still held: no new press
+    EXPECT_EQ(KeyHits(kKeyA), 1);
+    EXPECT_EQ(KeyHits(kKeyA), 0);  // hits are taken by the call
+    EXPECT_TRUE(KeyIsDown(kKeyA));
 
-    headless::SetKey(65, false);
-    headless::PressKey(65);
-    headless::PressKey(65);
-    EXPECT_FALSE(KeyIsDown(65));
-    EXPECT_EQ(KeyHits(65), 2);
-    EXPECT_EQ(KeyHits(66), 0);  // other keys untouched
+    headless::SetKey(kKeyA, false);
+    headless::PressKey(kKeyA);
+    headless::PressKey(kKeyA);
+    EXPECT_FALSE(KeyIsDown(kKeyA));
+    EXPECT_EQ(KeyHits(kKeyA), 2);
+    EXPECT_EQ(KeyHits(kKeyB), 0);  // other keys untouched
 
-    headless::PressKey(27);
-    headless::SetKey(13, true);
+    headless::PressKey(kKeyEscape);
+    headless::SetKey(kKeyReturn, true);
     FlushKeyboard();  // forgets presses, not what is held
-    EXPECT_EQ(KeyHits(27), 0);
-    EXPECT_EQ(KeyHits(13), 0);
-    EXPECT_TRUE(KeyIsDown(13));
+    EXPECT_EQ(KeyHits(kKeyEscape), 0);
+    EXPECT_EQ(KeyHits(kKeyReturn), 0);
+    EXPECT_TRUE(KeyIsDown(kKeyReturn));
 }
 
 TEST_F(HeadlessTest, SidedModifiersMoveTheGenericKeyAsOnARealKeyboard) {
-    headless::SetKey(164, true);  // left Alt
-    EXPECT_TRUE(KeyIsDown(18));
-    headless::SetKey(165, true);
-    headless::SetKey(164, false);
-    EXPECT_TRUE(KeyIsDown(18));
-    headless::SetKey(165, false);
-    EXPECT_FALSE(KeyIsDown(18));
-    EXPECT_EQ(KeyHits(18), 1);
-    headless::SetKey(17, true);  // the generic key alone, as a test may set it
-    EXPECT_TRUE(KeyIsDown(17));
-    EXPECT_FALSE(KeyIsDown(162));
+    headless::SetKey(kKeyLeftAlt, true);
+    EXPECT_TRUE(KeyIsDown(kKeyAlt));
+    headless::SetKey(kKeyRightAlt, true);
+    headless::SetKey(kKeyLeftAlt, false);
+    EXPECT_TRUE(KeyIsDown(kKeyAlt));
+    headless::SetKey(kKeyRightAlt, false);
+    EXPECT_FALSE(KeyIsDown(kKeyAlt));
+    EXPECT_EQ(KeyHits(kKeyAlt), 1);
+    headless::SetKey(kKeyControl, true);  // the generic key alone, as a test may set it
+    EXPECT_TRUE(KeyIsDown(kKeyControl));
+    EXPECT_FALSE(KeyIsDown(kKeyLeftControl));
 }
 
 TEST_F(HeadlessTest, NumbersOutsideTheTablesAreSafe) {
@@ -141,12 +141,12 @@ TEST_F(HeadlessTest, PresentHookSeesEveryFrame) {
     std::vector<int> frames;
     headless::SetPresentHook([&](int frame) {
         frames.push_back(frame);
-        if (frame == 2) headless::PressKey(32);  // input for the next frame
+        if (frame == 2) headless::PressKey(kKeySpace);  // input for the next frame
     });
     Present(0);
-    EXPECT_EQ(KeyHits(32), 0);
+    EXPECT_EQ(KeyHits(kKeySpace), 0);
     Present(-1);
-    EXPECT_EQ(KeyHits(32), 1);
+    EXPECT_EQ(KeyHits(kKeySpace), 1);
     Present(0);
     EXPECT_EQ(frames, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(headless::PresentCount(), 3);
@@ -176,8 +176,8 @@ TEST_F(HeadlessTest, EndProcessThrowsTheStatus) {
 
 TEST_F(HeadlessTest, InstallStartsFromAFreshState) {
     const std::string start = CurrentFolder();
-    headless::SetKey(16, true);
-    headless::PressKey(65);
+    headless::SetKey(kKeyShift, true);
+    headless::PressKey(kKeyA);
     headless::TypeText("x");
     headless::Click(1);
     headless::RequestClose();
@@ -186,8 +186,8 @@ TEST_F(HeadlessTest, InstallStartsFromAFreshState) {
     ASSERT_TRUE(ChangeFolder(".."));
 
     headless::Install();
-    EXPECT_FALSE(KeyIsDown(16));
-    EXPECT_EQ(KeyHits(65), 0);
+    EXPECT_FALSE(KeyIsDown(kKeyShift));
+    EXPECT_EQ(KeyHits(kKeyA), 0);
     EXPECT_EQ(NextTypedChar(), 0);
     EXPECT_EQ(MouseHits(1), 0);
     EXPECT_FALSE(CloseRequested());

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kEscape = 27, kSpace = 32, kUp = 38, kDown = 40, kZ = 90;
 constexpr int kJoystickButton0 = 330;  // port 0, button 0
 
 struct Abort {};  // thrown by the present hook when a script runs away
@@ -24,7 +23,7 @@ protected:
         HeadlessFixture::SetUp();
         OpenPixelDisplay(kSize, kSize * 3 / 4);
         ChangeFolder("Files/Common/");
-        Fonts[7] = LoadFont("SVBasicManual.ttf", 16, kFontSmooth);
+        Fonts[kFontMenu] = LoadFont("SVBasicManual.ttf", 16, kFontSmooth);
         ChangeFolder("../295/");
         LastFrameEnd = Millis();
     }
@@ -51,10 +50,10 @@ protected:
     static void Hold(const std::string& keys, bool down) {
         for (char k : keys) {
             switch (k) {
-                case 'U': headless::SetKey(kUp, down); break;
-                case 'D': headless::SetKey(kDown, down); break;
-                case 'S': headless::SetKey(kSpace, down); break;
-                case 'Z': headless::SetKey(kZ, down); break;
+                case 'U': headless::SetKey(kKeyUp, down); break;
+                case 'D': headless::SetKey(kKeyDown, down); break;
+                case 'S': headless::SetKey(kKeySpace, down); break;
+                case 'Z': headless::SetKey(kKeyZ, down); break;
                 case 'J': {
                     plat::JoystickReading pad;
                     pad.buttonMask = 0xF;
@@ -77,11 +76,11 @@ struct Script {
     std::vector<std::string> frames;
     int escapeAfter;
     const char* highlights;
-    int result;
+    GameEnd result;
 };
 
 TEST_F(PauseMenuTest, NavigatesOneStepPerPressAndConfirms) {
-    if (Fonts[7] == 0) GTEST_SKIP() << "no font file to draw the items with";
+    if (Fonts[kFontMenu] == 0) GTEST_SKIP() << "no font file to draw the items with";
     // Player 2's second action button is a joystick button here, to show every player counts.
     plat::JoystickReading pad;
     pad.buttonMask = 0xF;
@@ -91,19 +90,19 @@ TEST_F(PauseMenuTest, NavigatesOneStepPerPressAndConfirms) {
     Bindings[20 + kControlAction2] = kJoystickButton0;
 
     const Script scripts[] = {
-        {"Space confirms Continue", {"", "S"}, 0, "CC", kPauseContinue},
+        {"Space confirms Continue", {"", "S"}, 0, "CC", GameEnd::kContinue},
         {"Space held at opening waits for a new press", {"S", "S", "", "S"}, 0, "CCCC",
-         kPauseContinue},
-        {"Up from Continue highlights Quit at once", {"", "U", "", "S"}, 0, "CQQQ", kPauseQuit},
+         GameEnd::kContinue},
+        {"Up from Continue highlights Quit at once", {"", "U", "", "S"}, 0, "CQQQ", GameEnd::kQuit},
         {"Down held at opening waits, then a held Down steps once",
-         {"D", "", "D", "D", "D", "", "Z"}, 0, "CCQQQQQ", kPauseQuit},
+         {"D", "", "D", "D", "D", "", "Z"}, 0, "CCQQQQQ", GameEnd::kQuit},
         {"Down from Quit shows one frame with nothing highlighted",
-         {"", "D", "", "D", "", "DS", "", "S"}, 0, "CQQ-CQQQ", kPauseQuit},
-        {"a joystick button of player 2 confirms", {"U", "", "J"}, 0, "CCC", kPauseContinue},
-        {"Escape confirms Quit", {"", "U", ""}, 3, "CQQ", kPauseQuit},
-        {"Escape confirms Continue", {"", ""}, 2, "CC", kPauseContinue},
+         {"", "D", "", "D", "", "DS", "", "S"}, 0, "CQQ-CQQQ", GameEnd::kQuit},
+        {"a joystick button of player 2 confirms", {"U", "", "J"}, 0, "CCC", GameEnd::kContinue},
+        {"Escape confirms Quit", {"", "U", ""}, 3, "CQQ", GameEnd::kQuit},
+        {"Escape confirms Continue", {"", ""}, 2, "CC", GameEnd::kContinue},
         {"Escape on the frame with nothing highlighted continues", {"", "U", "", "D"}, 4, "CQQ-",
-         kPauseContinue},
+         GameEnd::kContinue},
     };
     for (const Script& s : scripts) {
         std::string seen;
@@ -113,21 +112,21 @@ TEST_F(PauseMenuTest, NavigatesOneStepPerPressAndConfirms) {
             if (frame > s.frames.size() + 3) throw Abort{};
             Hold("UDSZJ", false);
             if (frame == size_t(s.escapeAfter))
-                headless::SetKey(kEscape, true);
+                headless::SetKey(kKeyEscape, true);
             else if (frame < s.frames.size())
                 Hold(s.frames[frame], true);
         });
         ClearScreen();  // the menu freezes what is on screen: not the previous script's menu
         Hold(s.frames.front(), true);
         PauseState = 2;
-        int result = -1;
+        GameEnd result = GameEnd::kNone;
         try {
             result = PauseMenu();
         } catch (const Abort&) {
         }
         EXPECT_EQ(result, s.result) << s.name;
         EXPECT_EQ(seen, s.highlights) << s.name;
-        headless::SetKey(kEscape, false);
+        headless::SetKey(kKeyEscape, false);
         Hold("UDSZJ", false);
     }
 }
@@ -137,7 +136,7 @@ TEST_F(PauseMenuTest, QuitReachesTheCallerOfFramePresent) {
     SetDrawColor(255, 0, 0);
     DrawFilledRect(0, 0, kSize, kSize);
     PauseState = 1;
-    headless::SetKey(kEscape, true);
+    headless::SetKey(kKeyEscape, true);
     const int opened = Millis();
     int menuFrames = 0;
     int redPixels = 0;
@@ -149,15 +148,15 @@ TEST_F(PauseMenuTest, QuitReachesTheCallerOfFramePresent) {
             firstMenuFrameAt = Millis();
             for (uint32_t p : GrabScreenPixels(0, 0, kSize, kSize * 3 / 4).argb)
                 redPixels += Red(p) > 150 && Green(p) < 100;
-            headless::SetKey(kEscape, false);
-            headless::SetKey(kUp, true);
+            headless::SetKey(kKeyEscape, false);
+            headless::SetKey(kKeyUp, true);
         }
-        if (menuFrames == 2) headless::SetKey(kUp, false);
-        if (menuFrames == 3) headless::SetKey(kSpace, true);
+        if (menuFrames == 2) headless::SetKey(kKeyUp, false);
+        if (menuFrames == 3) headless::SetKey(kKeySpace, true);
         if (menuFrames > 10) throw Abort{};
     });
 
-    EXPECT_EQ(FramePresent(0), kPauseQuit);
+    EXPECT_EQ(FramePresent(0), GameEnd::kQuit);
     EXPECT_EQ(PauseState, 1);
     EXPECT_EQ(menuFrames, 4);
     // Escape was never let go before the menu: it showed after the bounded wait.
@@ -175,27 +174,27 @@ TEST_F(PauseMenuTest, EscapeHeldPastTheReleaseWaitLeavesTheMenuOpen) {
     constexpr int kReleasedIn = 5, kPressedIn = 7;  // menu frames
     for (const char* alsoHeld : {"", "S", "Z"}) {
         PauseState = 1;
-        headless::SetKey(kEscape, true);
+        headless::SetKey(kKeyEscape, true);
         Hold(alsoHeld, true);
         int menuFrames = 0;
         headless::SetPresentHook([&](int) {
             if (PauseState != 2) return;
             ++menuFrames;
             if (menuFrames == kReleasedIn) {
-                headless::SetKey(kEscape, false);
+                headless::SetKey(kKeyEscape, false);
                 Hold(alsoHeld, false);
             }
-            if (menuFrames == kPressedIn) headless::SetKey(kEscape, true);
+            if (menuFrames == kPressedIn) headless::SetKey(kKeyEscape, true);
             if (menuFrames > 2 * kPressedIn) throw Abort{};
         });
-        int result = -1;
+        GameEnd result = GameEnd::kNone;
         try {
             result = FramePresent(0);
         } catch (const Abort&) {
         }
-        EXPECT_EQ(result, kPauseContinue) << "held with Escape: " << alsoHeld;
+        EXPECT_EQ(result, GameEnd::kContinue) << "held with Escape: " << alsoHeld;
         EXPECT_EQ(menuFrames, kPressedIn) << "held with Escape: " << alsoHeld;
-        headless::SetKey(kEscape, false);
+        headless::SetKey(kKeyEscape, false);
     }
 }
 
@@ -210,9 +209,9 @@ TEST_F(PauseMenuTest, HiddenGameWindowOpensTheMenuOnceWithTheGamesPicture) {
         return FramePresent(0);
     };
     PauseState = 1;
-    EXPECT_EQ(gameFrame(), 0);
+    EXPECT_EQ(gameFrame(), GameEnd::kNone);
     headless::SetWindowShown(false);
-    EXPECT_EQ(gameFrame(), 0);
+    EXPECT_EQ(gameFrame(), GameEnd::kNone);
 
     int menuFrames = 0, presentedWhileHidden = -1, redPixels = 0, shownAtFirst = 0;
     headless::SetPresentHook([&](int) {
@@ -226,18 +225,18 @@ TEST_F(PauseMenuTest, HiddenGameWindowOpensTheMenuOnceWithTheGamesPicture) {
         if (menuFrames == 32) {
             for (uint32_t p : GrabScreenPixels(0, 0, kSize, kSize * 3 / 4).argb)
                 redPixels += Red(p) > 150 && Green(p) < 100;
-            headless::SetKey(kSpace, true);  // Continue
+            headless::SetKey(kKeySpace, true);  // Continue
         }
         if (menuFrames > 40) throw Abort{};
     });
-    EXPECT_EQ(gameFrame(), kPauseContinue);
-    headless::SetKey(kSpace, false);
+    EXPECT_EQ(gameFrame(), GameEnd::kContinue);
+    headless::SetKey(kKeySpace, false);
     EXPECT_EQ(menuFrames, 33);  // Space is read on the frame after it went down
     EXPECT_EQ(presentedWhileHidden, 0);
     EXPECT_GT(redPixels, kSize * kSize * 3 / 8) << "the frozen game frame is not behind the menu";
 
     menuFrames = 0;
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(gameFrame(), 0) << "opened again without a new hiding";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(gameFrame(), GameEnd::kNone) << "opened again without a new hiding";
     EXPECT_EQ(menuFrames, 0);
 }
 

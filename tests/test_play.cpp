@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kW = 1280, kH = 960;
 constexpr int kShrink = 4;  // virtual units per back-buffer pixel
-constexpr int kKeyUpArrow = 38;
-constexpr int kKeySpaceBar = 32;
 
 class PlayTest : public HeadlessFixture {
 protected:
@@ -101,11 +99,11 @@ protected:
     // `from` on, Up moves to "Quit" and Space chooses it; the name entry is then confirmed.
     static void QuitThroughThePauseMenu(int pauseFrames, int from, int& nameFrames) {
         if (PauseState == 2) {
-            if (pauseFrames == from) headless::SetKey(kKeyUpArrow, true);  // "Continue" up to "Quit"
-            if (pauseFrames == from + 1) headless::SetKey(kKeyUpArrow, false);
-            if (pauseFrames == from + 2) headless::SetKey(kKeySpaceBar, true);
+            if (pauseFrames == from) headless::SetKey(kKeyUp, true);  // "Continue" up to "Quit"
+            if (pauseFrames == from + 1) headless::SetKey(kKeyUp, false);
+            if (pauseFrames == from + 2) headless::SetKey(kKeySpace, true);
         } else if (PauseState == 0) {
-            headless::SetKey(kKeySpaceBar, false);
+            headless::SetKey(kKeySpace, false);
             if (++nameFrames == 2) headless::PressKey(kKeyReturn);
         }
     }
@@ -334,7 +332,7 @@ TEST_F(PlayTest, IntruderAtTheHeadEndsTheGameEvenWhenCollectedLaterInThePass) {
     intruder.y = hy;
     intruder.health = 100;
     GameObjects.push_front(intruder);
-    EXPECT_EQ(RunGameFrame(run), kEndIntruderAtHead);
+    EXPECT_EQ(RunGameFrame(run), GameEnd::kIntruderAtHead);
     EXPECT_EQ(GameObjects.front().t, kIntruderBurst);
     EXPECT_EQ(GameScore, 25);
 }
@@ -344,7 +342,7 @@ TEST_F(PlayTest, IntruderAwayFromTheHeadDriftsOn) {
     Start(1);
     ect& intruder = Add(kIntruder, kW / 2 + 49, kH / 2);
     intruder.xs = 1;
-    EXPECT_EQ(RunGameFrame(run), kEndPlaying);
+    EXPECT_EQ(RunGameFrame(run), GameEnd::kNone);
     EXPECT_EQ(intruder.x, kW / 2 + 50);
 }
 
@@ -384,8 +382,9 @@ TEST(HeadFrame, TurnsTowardTheHeldPlate) {
 
 TEST_F(PlayTest, RecordCarriesEveryFieldOfTheGame) {
     const struct {
-        int endCode, quit;
-    } cases[] = {{kEndIntruderAtHead, 0}, {kEndQuit, 1}};
+        GameEnd endCode;
+        int quit;
+    } cases[] = {{GameEnd::kIntruderAtHead, 0}, {GameEnd::kQuit, 1}};
     headless::SetDateTime("25 Dec 2010", "13:45:30");
     PlayerName = "Ann";
     Difficulty = 2;

@@ -86,8 +86,8 @@ TEST_F(Present, TogglesTheMenuAndOverlayByTabAndF12) {
 }
 
 TEST_F(Present, EscapeOpensThePauseMenuOnlyWhilePausingIsAllowed) {
-    struct Case { int pauseState, result, after; };
-    const Case cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 0, 2}};
+    struct Case { int pauseState; GameEnd result; int after; };
+    const Case cases[] = {{0, GameEnd::kNone, 0}, {1, GameEnd::kContinue, 1}, {2, GameEnd::kNone, 2}};
     // The Escape that opened the menu is let go there and pressed again: Continue.
     ReleaseAndPressEscapeInTheMenu();
     for (const Case& c : cases) {
@@ -104,9 +104,9 @@ TEST_F(Present, SlowSystemLooksAtEscapeOnlyOnPresentedFrames) {
     SkipFrame = 1;
     ReleaseAndPressEscapeInTheMenu();
     headless::SetKey(kKeyEscape, true);
-    EXPECT_EQ(FramePresent(0), 0);
+    EXPECT_EQ(FramePresent(0), GameEnd::kNone);
     EXPECT_EQ(SkipFrame, 0);
-    EXPECT_EQ(FramePresent(0), 1);
+    EXPECT_EQ(FramePresent(0), GameEnd::kContinue);
 }
 
 TEST_F(Present, SamplesTheMouseOncePerFrame) {
@@ -152,9 +152,9 @@ TEST_F(Present, AltF4AndTheCloseButtonEndTheProgram) {
 
 TEST_F(Present, NoticesStackUpwardAndExpireAfterThreeSeconds) {
     ChangeFolder("../Common/");
-    Fonts[3] = LoadFont("SVBasicManual.ttf", 12, kFontSmooth);
+    Fonts[kFontNotice] = LoadFont("SVBasicManual.ttf", 12, kFontSmooth);
     ChangeFolder("../295/");
-    if (Fonts[3] == 0) GTEST_SKIP() << "no font file to measure notices with";
+    if (Fonts[kFontNotice] == 0) GTEST_SKIP() << "no font file to measure notices with";
     VirtualHeight = 240;
     // The highest row showing a fresh (yellow) notice box.
     auto topmostYellowRow = [] {
@@ -186,10 +186,10 @@ TEST_F(Present, NoticesStackUpwardAndExpireAfterThreeSeconds) {
 // so the lowest box ends at the screen's bottom edge, and spreads so no box hides the one below.
 TEST_F(Present, NoticesInAnEnlargedFontStayOnScreenAndApart) {
     ChangeFolder("../Common/");
-    Fonts[3] = LoadFont("SVBasicManual.ttf", 40, kFontSmooth);
+    Fonts[kFontNotice] = LoadFont("SVBasicManual.ttf", 40, kFontSmooth);
     ChangeFolder("../295/");
-    if (Fonts[3] == 0) GTEST_SKIP() << "no font file to measure notices with";
-    SelectFont(Fonts[3]);
+    if (Fonts[kFontNotice] == 0) GTEST_SKIP() << "no font file to measure notices with";
+    SelectFont(Fonts[kFontNotice]);
     const int boxHeight = TextHeightOf();
     ASSERT_GT(boxHeight, 16);
     VirtualHeight = 240;
@@ -238,7 +238,7 @@ TEST_F(Present, HiddenWindowIsNotDrawnButKeepsItsPace) {
     const int shown = headless::ShownPresentCount(), presents = headless::PresentCount();
     const int start = Millis();
     for (int i = 0; i < 60; ++i) {
-        EXPECT_EQ(frame(30), 0);
+        EXPECT_EQ(frame(30), GameEnd::kNone);
         EXPECT_EQ(FrameTime, 15);
     }
     EXPECT_EQ(Millis() - start, 60 * 15);

@@ -42,7 +42,7 @@ struct RendererFixture : ::testing::Test {
 };
 
 struct BlendCase {
-    int blend;
+    DrawBlend blend;
     float alpha;
     int r, g, b;  // expected over destination (100, 150, 200) with source (200, 100, 50)
 };
@@ -59,7 +59,7 @@ TEST_F(RendererFixture, BlendModesCombineKnownColours) {
         {kBlendShade, 0.3f, 78, 59, 39},      // 100*200/255, 150*100/255, 200*50/255
     };
     for (const BlendCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "blend " << c.blend << " alpha " << c.alpha);
+        SCOPED_TRACE(testing::Message() << "blend " << int(c.blend) << " alpha " << c.alpha);
         renderer->Clear();
         QuadPaint base;
         base.r = 100, base.g = 150, base.b = 200, base.blend = kBlendSolid;
@@ -266,7 +266,7 @@ static void CheckRandomQuadsAgainstReference() {
     for (int n = 0; n < kQuads; ++n) {
         const Sheet* sheet = pick(0, 7) == 0 ? nullptr : &sheets[size_t(pick(0, int(sheets.size()) - 1))];
         QuadPaint paint;
-        paint.blend = pick(kBlendMasked, kBlendShade);
+        paint.blend = DrawBlend(pick(int(kBlendMasked), int(kBlendShade)));
         paint.filtered = pick(0, 1) == 1;
         const int colourKind = pick(0, 3);  // plain white opaque, black invisible, or anything
         paint.r = uint8_t(colourKind == 0 ? 255 : colourKind == 1 ? 0 : pick(0, 255));
@@ -306,7 +306,7 @@ static void CheckRandomQuadsAgainstReference() {
         pair.Fill(q, paint, sheet ? &view : nullptr, pick(0, RasterPair::kHeight));
         const int at = pair.FirstDifference();
         ASSERT_EQ(at, -1) << "quad " << n << " pixel " << at % RasterPair::kWidth << ","
-                          << at / RasterPair::kWidth << ": blend " << paint.blend << " filtered "
+                          << at / RasterPair::kWidth << ": blend " << int(paint.blend) << " filtered "
                           << paint.filtered << " trimmed " << paint.trimmed << " texture "
                           << (sheet ? sheet->width : 0) << "x"
                           << (sheet ? sheet->height : 0) << " tint " << int(paint.r) << "," << int(paint.g)
@@ -564,7 +564,7 @@ TEST_F(DrawState, SettersClampAndIgnoreWhatTheyMust) {
     EXPECT_EQ(GetDrawAlpha(), 0.0f);
     SetDrawBlend(kBlendShade);
     for (int ignored : {0, 6, -1}) {
-        SetDrawBlend(ignored);
+        SetDrawBlend(DrawBlend(ignored));
         EXPECT_EQ(GetDrawBlend(), kBlendShade);
     }
     SetDrawColor(300, -5, 128);

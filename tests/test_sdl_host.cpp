@@ -32,35 +32,35 @@ TEST_F(SdlHostTest, KeyRepeatsAreNotPresses) {
     Key(SDL_SCANCODE_A, true);
     Key(SDL_SCANCODE_A, true, true);
     Key(SDL_SCANCODE_A, true, true);
-    EXPECT_TRUE(KeyIsDown(65));
-    EXPECT_EQ(KeyHits(65), 1);
+    EXPECT_TRUE(KeyIsDown(kKeyA));
+    EXPECT_EQ(KeyHits(kKeyA), 1);
     Key(SDL_SCANCODE_A, false);
-    EXPECT_FALSE(KeyIsDown(65));
+    EXPECT_FALSE(KeyIsDown(kKeyA));
     Key(SDL_SCANCODE_F11, true);
     Key(SDL_SCANCODE_F11, false);
     Key(SDL_SCANCODE_F11, true);
-    EXPECT_EQ(KeyHits(122), 2);
+    EXPECT_EQ(KeyHits(kKeyF11), 2);
 }
 
 TEST_F(SdlHostTest, EitherSideHoldsTheGenericModifier) {
     Key(SDL_SCANCODE_LSHIFT, true);
-    EXPECT_TRUE(KeyIsDown(160));
-    EXPECT_TRUE(KeyIsDown(16));
+    EXPECT_TRUE(KeyIsDown(kKeyLeftShift));
+    EXPECT_TRUE(KeyIsDown(kKeyShift));
     Key(SDL_SCANCODE_RSHIFT, true);
     Key(SDL_SCANCODE_LSHIFT, false);
-    EXPECT_FALSE(KeyIsDown(160));
-    EXPECT_TRUE(KeyIsDown(161));
-    EXPECT_TRUE(KeyIsDown(16));  // right shift still holds it
+    EXPECT_FALSE(KeyIsDown(kKeyLeftShift));
+    EXPECT_TRUE(KeyIsDown(kKeyRightShift));
+    EXPECT_TRUE(KeyIsDown(kKeyShift));  // right shift still holds it
     Key(SDL_SCANCODE_RSHIFT, false);
-    EXPECT_FALSE(KeyIsDown(16));
-    EXPECT_EQ(KeyHits(16), 1);  // one press of "shift", though two keys went down
-    EXPECT_EQ(KeyHits(160), 1);
-    EXPECT_EQ(KeyHits(161), 1);
+    EXPECT_FALSE(KeyIsDown(kKeyShift));
+    EXPECT_EQ(KeyHits(kKeyShift), 1);  // one press of "shift", though two keys went down
+    EXPECT_EQ(KeyHits(kKeyLeftShift), 1);
+    EXPECT_EQ(KeyHits(kKeyRightShift), 1);
 
     Key(SDL_SCANCODE_RALT, true);
-    EXPECT_TRUE(KeyIsDown(165));
-    EXPECT_TRUE(KeyIsDown(18));
-    EXPECT_FALSE(KeyIsDown(164));
+    EXPECT_TRUE(KeyIsDown(kKeyRightAlt));
+    EXPECT_TRUE(KeyIsDown(kKeyAlt));
+    EXPECT_FALSE(KeyIsDown(kKeyLeftAlt));
 }
 
 TEST_F(SdlHostTest, TypedTextArrivesAsLatin1) {
@@ -99,12 +99,12 @@ TEST_F(SdlHostTest, MouseButtonsAndClose) {
 
 TEST_F(SdlHostTest, FocusLossReleasesHeldKeys) {
     Key(SDL_SCANCODE_LEFT, true);
-    EXPECT_TRUE(KeyIsDown(37));
+    EXPECT_TRUE(KeyIsDown(kKeyLeft));
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     Push(e);
-    EXPECT_FALSE(KeyIsDown(37));
+    EXPECT_FALSE(KeyIsDown(kKeyLeft));
 }
 
 TEST_F(SdlHostTest, VirtualJoystickIsReadAndSurvivesUnplugging) {

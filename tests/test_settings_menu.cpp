@@ -21,7 +21,6 @@ namespace {
 constexpr int kW = 640, kH = 480;  // virtual units are back-buffer pixels here
 constexpr int kAudioX = kW - 280;
 constexpr int kOut = 20;  // SettingsSlide with the menu fully out
-constexpr int kKeyLeft = 37, kKeyRight = 39;
 
 class SettingsMenuTest : public HeadlessFixture {
 protected:
@@ -55,9 +54,9 @@ protected:
     // A font for the texts whose width makes a hit area (the joystick names).
     bool LoadMenuFont() {
         ChangeFolder("../Common/");
-        Fonts[2] = LoadFont("SVBasicManual.ttf", 16, kFontSmooth);
+        Fonts[kFontOverlay] = LoadFont("SVBasicManual.ttf", 16, kFontSmooth);
         ChangeFolder("../295/");
-        return Fonts[2] != 0;
+        return Fonts[kFontOverlay] != 0;
     }
 };
 
@@ -215,7 +214,7 @@ TEST_F(SettingsMenuTest, ArrowPressesMadeElsewhereDoNotStepTheResolution) {
         SettingsMenuOpen = c.shown ? 1 : 0;
         SettingsSlide = c.shown ? kOut : kSettingsSlideHidden;
         FrameMouseX = FrameMouseY = 400;
-        for (int key : {kKeyRight, 38, kKeyLeft, 40, kKeyRight}) headless::PressKey(key);
+        for (int key : {kKeyRight, kKeyUp, kKeyLeft, kKeyDown, kKeyRight}) headless::PressKey(key);
         SettingsMenu();
         OutWithPointerAt(60, 70 + kOut + 45);
         SettingsMenu();

@@ -16,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kKeyA = 65;
 constexpr int kReleaseWaitMs = kThanksReleasePasses * kThanksPassMs;
 
 struct Abort {};  // thrown by the present hook when the screen would never end

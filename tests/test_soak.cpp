@@ -89,9 +89,6 @@ constexpr int kLoadingPresentCostMs = 100;
 // 20000 sprites (about 2.7 MiB) for the display's life, so such samples are compared apart.
 constexpr int kClimbedImageBudget = 9000;
 
-constexpr int kKeySpace = 32, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-constexpr int kKey1 = 49, kKey3 = 51, kKeyF1 = 112, kKeyF3 = 114;
-constexpr int kKeyZ = 90, kKeyX = 88;
 constexpr int kMouseLeft = -1, kMouseRight = -2;  // buttons held through the same bookkeeping
 
 constexpr const char* kScoreFileName = "nuscores.dat";

@@ -23,8 +23,6 @@ namespace {
 
 constexpr int kW = 1280, kH = 960;
 constexpr int kShrink = 4;  // virtual units per back-buffer pixel
-constexpr int kKeyDownArrow = 40, kKeyUpArrow = 38;
-constexpr int kKey1 = 49, kKey2 = 50, kKey3 = 51, kKeyF2 = 113;
 
 int gamesPlayed = 0;
 std::function<void()> duringGame;  // what the stand-in game does to the input before returning
@@ -238,15 +236,15 @@ TEST_F(TitleTest, EscapeQuitsAtOnceWithoutAGame) {
 
 TEST_F(TitleTest, HeldDifficultyControlsStepEveryFrame) {
     SettleIn();
-    headless::SetKey(kKeyDownArrow, true);
+    headless::SetKey(kKeyDown, true);
     std::vector<int> seen;
     for (int i = 0; i < 4; ++i) {
         Frame();
         seen.push_back(Difficulty);
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 0, 1}));
-    headless::SetKey(kKeyDownArrow, false);
-    headless::SetKey(kKeyUpArrow, true);
+    headless::SetKey(kKeyDown, false);
+    headless::SetKey(kKeyUp, true);
     seen.clear();
     for (int i = 0; i < 3; ++i) {
         Frame();
@@ -255,11 +253,11 @@ TEST_F(TitleTest, HeldDifficultyControlsStepEveryFrame) {
     EXPECT_EQ(seen, (std::vector<int>{0, 2, 1}));
 
     // The latch of the last step stays set while the left button is held: no further steps.
-    headless::SetKey(kKeyUpArrow, false);
+    headless::SetKey(kKeyUp, false);
     PointAt(10, 10);
     headless::SetMouseButton(1, true);
     Frame();
-    headless::SetKey(kKeyDownArrow, true);
+    headless::SetKey(kKeyDown, true);
     Frame(5);
     EXPECT_EQ(Difficulty, 1);
     headless::SetMouseButton(1, false);
@@ -339,12 +337,12 @@ TEST_F(TitleTest, ActionsPlayEffect98AtTheirRates) {
     headless::SetKey(kKey3, true);
     Frame();
     headless::SetKey(kKey3, false);
-    headless::SetKey(kKeyDownArrow, true);
+    headless::SetKey(kKeyDown, true);
     Frame();
-    headless::SetKey(kKeyDownArrow, false);
-    headless::SetKey(kKeyUpArrow, true);
+    headless::SetKey(kKeyDown, false);
+    headless::SetKey(kKeyUp, true);
     Frame();
-    headless::SetKey(kKeyUpArrow, false);
+    headless::SetKey(kKeyUp, false);
     const TitleLayout at = TitleLayoutFor(kIntroSteps);
     PointAt(at.stageX - 100 + 20, kH / 2 + 200 + 20);
     Frame();

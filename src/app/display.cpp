@@ -3,6 +3,7 @@
 #include "app/display.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/common_assets.h"
@@ -29,20 +30,20 @@ bool AlreadyListed(int w, int h) {
 }
 
 void SelectBackend() {
-    switch (Settings[GfxEngine]) {
-    case 0:
+    const std::optional<DrawBackend> backend = BackendOfGfxEngine(Settings[GfxEngine]);
+    if (!backend) return;
+    switch (*backend) {
+    case DrawBackend::kOpenGL:
         SelectOpenGLBackend();
         WriteLog("\tUsing OpenGL Driver");
         break;
-    case 1:
+    case DrawBackend::kSdlRenderer:
         SelectDirect3D9Backend();
         WriteLog("\tUsing DirectX 9 Driver");
         break;
-    case 2:
+    case DrawBackend::kSoftware:
         SelectDirect3D7Backend();
         WriteLog("\tUsing DirectX 7 Driver");
-        break;
-    default:
         break;
     }
 }
@@ -133,8 +134,9 @@ void DisplaySetup() {
         CloseDisplay();
         WriteLog("\tChanged Graphics Mode ingame.");
     }
-    if (PathKind(kCrashMarker) != 0 && Settings[GfxEngine] == 0) {
-        Settings[GfxEngine] = 1;
+    if (PathKind(kCrashMarker) != 0 &&
+        BackendOfGfxEngine(Settings[GfxEngine]) == DrawBackend::kOpenGL) {
+        Settings[GfxEngine] = GfxEngineOf(DrawBackend::kSdlRenderer);
         MovedOffOpenGL = 1;
     }
     SelectBackend();

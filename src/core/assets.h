@@ -11,6 +11,17 @@ constexpr int kFontGridSlots = 100;
 constexpr int kFixedFonts = 13;
 constexpr int kFontGridSteps = 9;
 extern int Fonts[kFontSlots];
+// The Fonts slots screens draw with, by role (typeface and base size as LoadCommonAssets loads
+// them). Slots 8-13 are loaded too but no screen of this game uses them.
+enum FontRole : int {
+    kFontOverlayHeading = 1,  // A 24: the overlay's frame rate; a score's name and points
+    kFontOverlay = 2,         // A 16 at the small factor: the overlay's lines, the settings menu
+    kFontNotice = 3,          // A 16 at the small factor: notices, pop-ups, ranking rows, dates
+    kFontDetail = 4,          // A 20: a score's "Complete!"
+    kFontHeadline = 5,        // B 96: "Game Over", "Saving Screenshot", the name being typed
+    kFontSubheadline = 6,     // B 72: "Enter Your Name", the line under "Saving Screenshot"
+    kFontMenu = 7,            // B 32: the pause menu, "Click Here to Start"
+};
 extern int FontGrid[kFontGridSlots];
 // Image and sample ids (0 = none: missing or unreadable file), replaced at every display set-up.
 extern int IconStrip;       // "icons.png", 64 frames of 16 x 16, filtered; frame 63 is the pointer

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,10 +64,10 @@ void ReadSetupLine(const std::string& line) {
     }
     if (key == "GFX ENGINE" || key == "GFXENGINE") {
         if (upperValue == "DX9") {
-            Settings[GfxEngine] = 1;
+            Settings[GfxEngine] = GfxEngineOf(DrawBackend::kSdlRenderer);
             WriteLog("\tDirectX 9 Mode");
         } else if (upperValue == "DX7") {
-            Settings[GfxEngine] = 2;
+            Settings[GfxEngine] = GfxEngineOf(DrawBackend::kSoftware);
             WriteLog("\tDirectX 7 Mode");
         }
     }
@@ -88,9 +89,10 @@ std::vector<std::string> SetupLines() {
     lines.push_back("[Graphics]");
     if (Settings[Fullscreen] == 0) lines.push_back("Fullscreen = False");
     if (Settings[Fullscreen] == 1) lines.push_back("Fullscreen = True");
-    if (Settings[GfxEngine] == 0) lines.push_back("GFX Engine = OpenGL");
-    if (Settings[GfxEngine] == 1) lines.push_back("GFX Engine = DX9");
-    if (Settings[GfxEngine] == 2) lines.push_back("GFX Engine = DX7");
+    const std::optional<DrawBackend> backend = BackendOfGfxEngine(Settings[GfxEngine]);
+    if (backend == DrawBackend::kOpenGL) lines.push_back("GFX Engine = OpenGL");
+    if (backend == DrawBackend::kSdlRenderer) lines.push_back("GFX Engine = DX9");
+    if (backend == DrawBackend::kSoftware) lines.push_back("GFX Engine = DX7");
     lines.push_back("Width=" + std::to_string(Settings[Width]));
     lines.push_back("Height=" + std::to_string(Settings[Height]));
     if (Settings[SlowSystem] == 1) lines.push_back(kSlowSystemLine);

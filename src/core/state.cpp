@@ -35,7 +35,7 @@ void SetDefaultSettings() {
     Settings[MasterVolume] = 50;
     Settings[SoundVolume] = 50;
     Settings[MusicVolume] = 50;
-    Settings[GfxEngine] = 0;
+    Settings[GfxEngine] = GfxEngineOf(DrawBackend::kOpenGL);
     Settings[AudioDriverIndex] = 0;
 }
 

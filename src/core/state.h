@@ -2,8 +2,11 @@
 // shares. Every table here is written as its comment says and lives until the process ends.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 // ---------------------------------------------------------------------------------------------
 // Identity of this build
@@ -33,7 +36,7 @@ std::string GameFolder();
 
 constexpr int Fullscreen = 1;
 constexpr int Widescreen = 2;
-constexpr int GfxEngine = 3;  // 0 OpenGL, 1 "Direct3D 9" (SDL_Renderer), 2 "Direct3D 7" (software)
+constexpr int GfxEngine = 3;  // a back end, numbered as GfxEngineOf says
 constexpr int ModeIndex = 4;
 constexpr int Width = 5;
 constexpr int Height = 6;
@@ -50,6 +53,23 @@ extern int Settings[100];
 // by Setup.ini's "Key=" lines; never cleared.
 constexpr int kBindingCount = 101;
 extern int Bindings[kBindingCount];
+
+// The numbers Settings[GfxEngine] and Setup.ini give the drawing back ends: 0 OpenGL, 1 "Direct3D 9"
+// (SDL_Renderer), 2 "Direct3D 7" (software). The one place where those numbers meet DrawBackend.
+constexpr int GfxEngineOf(DrawBackend backend) {
+    switch (backend) {
+        case DrawBackend::kOpenGL: return 0;
+        case DrawBackend::kSdlRenderer: return 1;
+        case DrawBackend::kSoftware: return 2;
+    }
+    return 0;
+}
+// Empty for a number that names no back end.
+constexpr std::optional<DrawBackend> BackendOfGfxEngine(int value) {
+    for (DrawBackend backend : {DrawBackend::kOpenGL, DrawBackend::kSdlRenderer, DrawBackend::kSoftware})
+        if (GfxEngineOf(backend) == value) return backend;
+    return std::nullopt;
+}
 
 // Audio back-end names as the platform listed them at start-up (index 0 first).
 extern std::vector<std::string> AudioDrivers;

@@ -35,7 +35,7 @@ constexpr float kBannerFade = 16;
 constexpr float kInitialBackdrop[3] = {0.2f, 0.0f, 1.0f};
 
 // Platform blend mode for each framework code 0..3.
-constexpr int kPlatformBlendOf[4] = {kBlendSolid, kBlendAlpha, kBlendShade, kBlendLight};
+constexpr DrawBlend kPlatformBlendOf[4] = {kBlendSolid, kBlendAlpha, kBlendShade, kBlendLight};
 
 }  // namespace
 
@@ -110,7 +110,7 @@ void DrawGlowSprite(int image, int x, int y, int frame, int glowImage, float glo
     float sx = 1, sy = 1;
     GetDrawScale(sx, sy);
     const float alpha = GetDrawAlpha();
-    const int blend = GetDrawBlend();
+    const DrawBlend blend = GetDrawBlend();
     const float cx = x + ImageWidth(image) * sx / 2;
     const float cy = y + ImageHeight(image) * sy / 2;
     if (DrawCounts[kCountImages] < DrawBudgets[kCountImages]) {

@@ -43,7 +43,7 @@ void PostPointPopup(int points, int x, int y, int r, int g, int b) {
 }
 
 void DrawPointPopups() {
-    SelectFont(Fonts[3]);
+    SelectFont(Fonts[kFontNotice]);
     ResetDrawState();
     for (auto it = PointPopups.begin(); it != PointPopups.end();) {
         it->t -= 1;
@@ -55,7 +55,7 @@ void DrawPointPopups() {
 }
 
 void DrawNotices() {
-    SelectFont(Fonts[3]);
+    SelectFont(Fonts[kFontNotice]);
     // A font's line (ascent and descent) can be taller than the 16 units laid out for, and is far
     // taller on small displays, which load the font larger to stay legible once scaled down: the
     // stack rises and spreads by as much, or the lowest line would be cut by the screen's edge and

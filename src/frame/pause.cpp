@@ -15,11 +15,6 @@
 
 namespace {
 
-// Keys read by the menu besides Escape.
-constexpr int kKeySpace = 32;
-constexpr int kKeyUp = 38;
-constexpr int kKeyDown = 40;
-
 constexpr int kScatterSeed = 37171650;  // the same title scatter every frame
 constexpr int kPlayers = 4;
 constexpr float kSpinPerFrame = 0.1f;    // degrees
@@ -31,7 +26,6 @@ constexpr float kScatterAlpha = 0.4f;
 constexpr int kItemStep = 60;            // virtual units between the items
 constexpr int kItemIndent = 20;          // the highlighted item moves right by this
 constexpr int kItemMargin = 10;
-constexpr int kMenuFont = 7;             // Fonts slot of the items and the scatter
 
 // Held inputs of one frame, sampled once so every sub-step of the frame agrees.
 struct MenuInput {
@@ -85,7 +79,7 @@ void DrawTitleScatter(int first, int last, float spin) {
 
 }  // namespace
 
-int PauseMenu() {
+GameEnd PauseMenu() {
     AwaitEscapeRelease();
 
     // Pause screens are centre-handled like every image of the program, so the snapshot turns
@@ -98,7 +92,7 @@ int PauseMenu() {
     float phase = 0.0f;
     int selection = 0;  // 0 "Continue", 1 "Quit"; 2 for one frame after moving down from "Quit"
     int latch = 1;      // set while the input that last acted is held; Space held at entry waits
-    int result = 0;
+    GameEnd result = GameEnd::kNone;
     // An Escape still held when the release wait gave up is the press that opened the menu, not a
     // choice in it: Escape acts only once it has been let go.
     bool escapeLatch = KeyIsDown(kKeyEscape);
@@ -111,7 +105,7 @@ int PauseMenu() {
         SetPulseScale(phase);
         spin += kSpinPerFrame;
         SetRotation(spin);
-        SelectFont(Fonts[kMenuFont]);
+        SelectFont(Fonts[kFontMenu]);
         DrawImageFrame(snapshot, float(VirtualWidth / 2), float(VirtualHeight / 2), 0);
 
         SeedRandom(kScatterSeed);
@@ -137,9 +131,9 @@ int PauseMenu() {
 
         int y = int(float(VirtualHeight) * 0.375f);
         SetColour(255, 255, 255);
-        SelectFont(Fonts[kMenuFont]);
+        SelectFont(Fonts[kFontMenu]);
         if (selection < 0) selection = 1;
-        auto drawItem = [&](const char* label, int index, int choice) {
+        auto drawItem = [&](const char* label, int index, GameEnd choice) {
             y += kItemStep;
             int indent = 0;
             SetColour(255, 255, 255, 1);
@@ -154,8 +148,8 @@ int PauseMenu() {
             DrawTextAligned(int(panelX + float(indent + kItemMargin)), y, label, kAlignStart,
                             kAlignStart);
         };
-        drawItem("Continue", 0, kPauseContinue);
-        drawItem("Quit", 1, kPauseQuit);
+        drawItem("Continue", 0, GameEnd::kContinue);
+        drawItem("Quit", 1, GameEnd::kQuit);
         // Moving down from "Quit" shows one frame with nothing highlighted before wrapping.
         if (selection > 1) selection = 0;
 
@@ -166,8 +160,8 @@ int PauseMenu() {
 
         const bool escape = KeyIsDown(kKeyEscape);
         if (!escape) escapeLatch = false;
-        if (escape && !escapeLatch) result = selection == 1 ? kPauseQuit : kPauseContinue;
-    } while (result == 0);
+        if (escape && !escapeLatch) result = selection == 1 ? GameEnd::kQuit : GameEnd::kContinue;
+    } while (result == GameEnd::kNone);
 
     FreeImage(snapshot);
     // The scatter's fixed seed must not carry over into the game.

@@ -37,7 +37,7 @@ FrameHooks gHooks;  // installed by the program's top
 
 void DrawStatsOverlay() {
     DrawTextAligned(kOverlayX, 2, std::to_string(FrameRate), kAlignStart, kAlignStart);
-    SelectFont(Fonts[2]);
+    SelectFont(Fonts[kFontOverlay]);
     const std::string lines[] = {
         "Collection : " + std::to_string(CollectedCount),
         "Used Memory : " + std::to_string(MemoryInUse()),
@@ -91,8 +91,8 @@ void ResetFrameState() {
 
 void SetFrameHooks(const FrameHooks& hooks) { gHooks = hooks; }
 
-int FramePresent(int showPointer) {
-    int result = 0;
+GameEnd FramePresent(int showPointer) {
+    GameEnd result = GameEnd::kNone;
 
     DrawPointPopups();
 
@@ -119,7 +119,7 @@ int FramePresent(int showPointer) {
 
     ResetDrawState();
     SetDrawScale(kOverlayScale, kOverlayScale);
-    SelectFont(Fonts[1]);
+    SelectFont(Fonts[kFontOverlayHeading]);
     if (KeyHits(kKeyF12) > 0) ShowStats = 1 - ShowStats;
     if (ShowStats == 1) DrawStatsOverlay();
 

@@ -3,6 +3,8 @@
 // global keys (Tab, F11, Escape, F12, Alt+F4) and the window's close button.
 #pragma once
 
+#include "frame/pause.h"
+
 // All written by FramePresent (unless said otherwise) and reset by ResetFrameState.
 extern int LastFrameEnd;      // ms: Millis() at the end of the previous FramePresent
 extern int FrameTime;         // ms from the previous frame end to this one
@@ -20,15 +22,6 @@ extern int PauseForHiddenWindow;  // 1: the game's window went out of sight; the
 constexpr int kPacedFrameRate = 60;
 constexpr int kPacingAllowanceMs = 2;  // a frame may end this much early
 
-// Platform key codes read here.
-constexpr int kKeyTab = 9;
-constexpr int kKeyEscape = 27;
-constexpr int kKeyF4 = 115;
-constexpr int kKeyF11 = 122;
-constexpr int kKeyF12 = 123;
-constexpr int kKeyLeftAlt = 164;
-constexpr int kKeyRightAlt = 165;
-
 // The start-up values of the state above (LastFrameEnd 0, ShowStats 1).
 void ResetFrameState();
 
@@ -42,6 +35,6 @@ struct FrameHooks {
 void SetFrameHooks(const FrameHooks& hooks);
 
 // Ends a frame: pop-ups, global keys, settings menu, overlay, pointer (showPointer 1), mouse
-// sampling, pacing to 60 a second, notices, present. Returns 0, or the pause menu's result (1
-// continue, 99 quit the game) when it ran. Does not return when the program is asked to close.
-int FramePresent(int showPointer);
+// sampling, pacing to 60 a second, notices, present. Returns GameEnd::kNone, or the pause menu's
+// answer when it ran. Does not return when the program is asked to close.
+GameEnd FramePresent(int showPointer);

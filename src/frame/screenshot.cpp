@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kPngLevel = 9;
 constexpr uint32_t kOpaque = 0xFF000000u;
-constexpr int kSavingFont = 5;      // Fonts slot of "Saving Screenshot"
-constexpr int kPatienceFont = 6;    // Fonts slot of the line under it
 constexpr int kMessageOffset = 30;  // virtual units above and below the middle
 
 // The last component of a folder path, without trailing slashes.
@@ -58,10 +56,10 @@ void TakeScreenshot() {
     // Row by row, the order the pixels lie in memory.
     for (uint32_t& argb : pixels.argb) argb |= kOpaque;
 
-    SelectFont(Fonts[kSavingFont]);
+    SelectFont(Fonts[kFontHeadline]);
     DrawTextAligned(VirtualWidth / 2, VirtualHeight / 2 - kMessageOffset, "Saving Screenshot",
                     kAlignCentre, kAlignCentre);
-    SelectFont(Fonts[kPatienceFont]);
+    SelectFont(Fonts[kFontSubheadline]);
     DrawTextAligned(VirtualWidth / 2, VirtualHeight / 2 + kMessageOffset,
                     "Sometimes, this takes a while!", kAlignCentre, kAlignCentre);
     Present(-1);

@@ -134,7 +134,7 @@ void RunIntruder(GameRun& run, ect& o) {
     run.intruders += 1;
     if (ImagesOverlap(GameSheet, int(o.x), int(o.y), kIntruderFrame, GameSheet, HalfWidth(),
                       HalfHeight(), kHeadTestFrame)) {
-        run.endCode = kEndIntruderAtHead;
+        run.endCode = GameEnd::kIntruderAtHead;
         PlaySfx(kSfxHeadHit, 1, 1, 0);
     }
 }
@@ -288,7 +288,7 @@ void StartGame(GameRun& run) {
     run.quota = 0;
     run.removals = kRemovalCounterStart;
     run.tutorial = Difficulty == kDifficultyEasy ? 1 : kTutorialDone;
-    run.endCode = kEndPlaying;
+    run.endCode = GameEnd::kNone;
     run.headFrame = 0;
 }
 
@@ -316,7 +316,7 @@ void RunGameRules(GameRun& run) {
     Spawn(run);
 }
 
-int RunGameFrame(GameRun& run) {
+GameEnd RunGameFrame(GameRun& run) {
     BeginFrame();
     ResetDrawState();
     DrawBackground();
@@ -324,7 +324,7 @@ int RunGameFrame(GameRun& run) {
     DrawSprite(GameSheet, HalfWidth(), HalfHeight(), run.headFrame);
     DrawScore();
     RunTutorial(run);
-    if (FramePresent(1) == kEndQuit) run.endCode = kEndQuit;
+    if (FramePresent(1) == GameEnd::kQuit) run.endCode = GameEnd::kQuit;
     return run.endCode;
 }
 
@@ -332,7 +332,7 @@ void DrawGameOver() {
     const std::string text = "Game Over";
     const int x = HalfWidth(), y = HalfHeight();
     Present(-1);
-    SelectFont(Fonts[5]);
+    SelectFont(Fonts[kFontHeadline]);
     auto draw = [&](int r, int g, int b, int dx, int dy) {
         ResetDrawState();
         SetColour(r, g, b, 1);
@@ -352,7 +352,7 @@ Scores MakeGameRecord(const GameRun& run) {
     record.Timestamp = MakeTimestamp();
     record.Name = PlayerName;
     record.GameMode = Difficulty;
-    record.Quit = run.endCode == kEndQuit ? 1 : 0;
+    record.Quit = run.endCode == GameEnd::kQuit ? 1 : 0;
     return record;
 }
 
@@ -372,7 +372,7 @@ void PlayGame() {
     // title or a menu left alone may let the screen sleep.
     AllowScreenSaver(false);
     StartGame(run);
-    while (RunGameFrame(run) == kEndPlaying) {
+    while (RunGameFrame(run) == GameEnd::kNone) {
     }
     DrawGameOver();
     Sleep(kGameOverPauseMs);

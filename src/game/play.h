@@ -2,6 +2,7 @@
 // game in play, its frame, its spawns, holding and collection rules, the tutorial and the end.
 #pragma once
 
+#include "frame/pause.h"
 #include "game/objects.h"
 #include "scores/scores.h"
 
@@ -42,10 +43,6 @@ constexpr int kGameOverPauseMs = 1500;
 // Posted when the save that follows a game did not reach the disk.
 inline const std::string kScoreNotSavedNotice = "Score Not Saved";
 
-constexpr int kEndPlaying = 0;
-constexpr int kEndIntruderAtHead = 1;
-constexpr int kEndQuit = 99;
-
 // The state local to one game. Not copyable: the held plate may point at `orphan`.
 struct GameRun {
     ect* held = nullptr;     // the held plate (in GameObjects, or `orphan` once it has left)
@@ -59,7 +56,7 @@ struct GameRun {
     int quota = 0;           // intruders kept in play
     int removals = kRemovalCounterStart;  // objects counted as removed since the last rise
     int tutorial = kTutorialDone;         // 1, 2, 3 tutorial steps; kTutorialDone: none
-    int endCode = kEndPlaying;
+    GameEnd endCode = GameEnd::kNone;
     int headFrame = 0;
     int plates = 0, pickups = 0, intruders = 0;  // met during this frame's pass
 
@@ -82,7 +79,7 @@ void StartGame(GameRun& run);
 // quota and the spawns.
 void RunGameRules(GameRun& run);
 // One frame: backdrop, rules, head, score, tutorial, FramePresent. Returns the end code.
-int RunGameFrame(GameRun& run);
+GameEnd RunGameFrame(GameRun& run);
 void DrawGameOver();
 // The record of the game just ended, as filed.
 Scores MakeGameRecord(const GameRun& run);

@@ -16,8 +16,6 @@ constexpr int kLastScanKey = 255;
 constexpr int kFirstJoystickCode = 300;
 constexpr int kCodesPerPort = 50;
 constexpr float kAxisDeadZone = 0.3f;
-constexpr int kKeyF11 = 122;  // screenshot: never captured by the scan
-constexpr int kKeyF12 = 123;  // statistics overlay: likewise
 
 // Joystick input numbers within a port's 50 codes.
 constexpr int kInputHatUp = 20;
@@ -78,14 +76,14 @@ bool HatInputHeld(float hat, int input) {
 
 void SetDefaultBindings() {
     for (int& code : Bindings) code = 0;
-    Bindings[kControlUp] = 38;
-    Bindings[kControlLeft] = 37;
-    Bindings[kControlRight] = 39;
-    Bindings[kControlDown] = 40;
-    Bindings[kControlAction1] = 90;  // Z
-    Bindings[kControlAction2] = 88;  // X
-    Bindings[kControlAction3] = 67;  // C
-    Bindings[kControlAction4] = 86;  // V
+    Bindings[kControlUp] = kKeyUp;
+    Bindings[kControlLeft] = kKeyLeft;
+    Bindings[kControlRight] = kKeyRight;
+    Bindings[kControlDown] = kKeyDown;
+    Bindings[kControlAction1] = kKeyZ;
+    Bindings[kControlAction2] = kKeyX;
+    Bindings[kControlAction3] = kKeyC;
+    Bindings[kControlAction4] = kKeyV;
 }
 
 void ResetControls() {
@@ -138,6 +136,7 @@ int ControlDown(int control, int player) {
 }
 
 int ScanAnyInput() {
+    // The screenshot and overlay keys belong to the frame: never captured as a binding.
     if (KeyIsDown(kKeyF11) || KeyIsDown(kKeyF12)) return 0;
     for (int key = 1; key <= kLastScanKey; ++key)
         if (KeyIsDown(key)) return key;

@@ -12,12 +12,10 @@ namespace plat {
 
 namespace {
 
-enum class Backend { kOpenGL, kSdlRenderer, kSoftware };
-
 // The open display. Written by OpenDisplay/CloseDisplay and SetVirtualResolution; the back-end
 // choice persists across displays.
 struct DisplayRecord {
-    Backend chosen = Backend::kOpenGL;
+    DrawBackend chosen = DrawBackend::kOpenGL;
     std::unique_ptr<Renderer> renderer;  // non-null exactly while a display is open
     int width = 0;                       // back buffer, pixels
     int height = 0;
@@ -32,7 +30,7 @@ DisplayRecord gDisplay;
 struct DrawStateRecord {
     int r = 255, g = 255, b = 255;
     float alpha = 1.0f;
-    int blend = kBlendAlpha;
+    DrawBlend blend = kBlendAlpha;
     float rotation = 0.0f;        // degrees, clockwise
     float cosine = 1.0f, sine = 0.0f;  // of the rotation
     float scaleX = 1.0f, scaleY = 1.0f;
@@ -79,14 +77,14 @@ void LocalToDisplay(float pivotX, float pivotY, float lx, float ly, float& dx, f
                      pivotY + x * gDraw.sine + y * gDraw.cosine, dx, dy);
 }
 
-Backend NextBackend(Backend backend) {
-    return backend == Backend::kOpenGL ? Backend::kSdlRenderer : Backend::kSoftware;
+DrawBackend NextBackend(DrawBackend backend) {
+    return backend == DrawBackend::kOpenGL ? DrawBackend::kSdlRenderer : DrawBackend::kSoftware;
 }
 
-std::unique_ptr<Renderer> MakeRenderer(Backend backend) {
+std::unique_ptr<Renderer> MakeRenderer(DrawBackend backend) {
     switch (backend) {
-        case Backend::kOpenGL: return MakeOpenGLRenderer();
-        case Backend::kSdlRenderer: return MakeSdlRenderer();
+        case DrawBackend::kOpenGL: return MakeOpenGLRenderer();
+        case DrawBackend::kSdlRenderer: return MakeSdlRenderer();
         default: return MakeSoftwareRenderer();
     }
 }
@@ -168,9 +166,9 @@ using plat::gDraw;
 // Display
 // ---------------------------------------------------------------------------------------------
 
-void SelectOpenGLBackend() { gDisplay.chosen = plat::Backend::kOpenGL; }
-void SelectDirect3D9Backend() { gDisplay.chosen = plat::Backend::kSdlRenderer; }
-void SelectDirect3D7Backend() { gDisplay.chosen = plat::Backend::kSoftware; }
+void SelectOpenGLBackend() { gDisplay.chosen = DrawBackend::kOpenGL; }
+void SelectDirect3D9Backend() { gDisplay.chosen = DrawBackend::kSdlRenderer; }
+void SelectDirect3D7Backend() { gDisplay.chosen = DrawBackend::kSoftware; }
 
 int CountDisplayModes() { return int(plat::CurrentHost().DisplayModes().size()); }
 
@@ -200,7 +198,7 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
     }
     plat::Host& host = plat::CurrentHost();
     // A back end that cannot start here hands over to the next: OpenGL, SDL_Renderer, software.
-    for (plat::Backend backend = gDisplay.chosen;; backend = plat::NextBackend(backend)) {
+    for (DrawBackend backend = gDisplay.chosen;; backend = plat::NextBackend(backend)) {
         std::unique_ptr<plat::Renderer> renderer = plat::MakeRenderer(backend);
         const std::string name = renderer->Name();
         SDL_Window* window = nullptr;
@@ -217,11 +215,11 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
         } else if (error.empty()) {
             error = "no window could be opened";
         }
-        if (backend == plat::Backend::kSoftware) {
+        if (backend == DrawBackend::kSoftware) {
             gDisplay.error = error;
             return false;
         }
-        const plat::Backend next = plat::NextBackend(backend);
+        const DrawBackend next = plat::NextBackend(backend);
         gDisplay.fallbackNotes.push_back(name + " could not start (" + error + "), trying " +
                                          plat::MakeRenderer(next)->Name());
     }
@@ -291,7 +289,7 @@ void SetDrawAlpha(float alpha) {
     gDraw.alpha = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
 }
 
-void SetDrawBlend(int mode) {
+void SetDrawBlend(DrawBlend mode) {
     if (mode >= kBlendMasked && mode <= kBlendShade) gDraw.blend = mode;
 }
 
@@ -306,7 +304,7 @@ void SetDrawScale(float sx, float sy) {
 }
 
 float GetDrawAlpha() { return gDraw.alpha; }
-int GetDrawBlend() { return gDraw.blend; }
+DrawBlend GetDrawBlend() { return gDraw.blend; }
 float GetDrawRotation() { return gDraw.rotation; }
 
 void GetDrawScale(float& sx, float& sy) {

@@ -32,7 +32,7 @@ void ApplyKey(int vk, bool down, bool repeat) {
     in.keyDown[vk] = down;
     const int generic = GenericVirtualKey(vk);
     if (generic == 0) return;
-    const int left = vk - (vk - 160) % 2;  // 160, 162, 164; the right key follows each
+    const int left = vk - (vk - kKeyLeftShift) % 2;  // each right modifier follows its left one
     const bool either = in.keyDown[left] || in.keyDown[left + 1];
     if (either && !in.keyDown[generic]) ++in.keyHits[generic];
     in.keyDown[generic] = either;

@@ -29,11 +29,12 @@ void InitPlatform();
 // Display
 // ---------------------------------------------------------------------------------------------
 
-// Back-end choice for the next OpenDisplay: OpenGL, SDL_Renderer (the "Direct3D 9" slot) and the
-// software rasteriser (the "Direct3D 7" slot).
-void SelectOpenGLBackend();
-void SelectDirect3D9Backend();
-void SelectDirect3D7Backend();
+// The drawing back ends, in the order OpenDisplay falls through them when one cannot start.
+enum class DrawBackend { kOpenGL, kSdlRenderer, kSoftware };
+// Back-end choice for the next OpenDisplay.
+void SelectOpenGLBackend();     // DrawBackend::kOpenGL
+void SelectDirect3D9Backend();  // DrawBackend::kSdlRenderer (the "Direct3D 9" slot)
+void SelectDirect3D7Backend();  // DrawBackend::kSoftware, the rasteriser (the "Direct3D 7" slot)
 
 struct DisplayMode {
     int width = 0;
@@ -86,20 +87,24 @@ int DisplayPixelHeight();
 // Draw state and drawing
 // ---------------------------------------------------------------------------------------------
 
-// Blend modes of SetDrawBlend.
-constexpr int kBlendMasked = 1;  // no blending, pixels with alpha below 0.5 discarded
-constexpr int kBlendSolid = 2;   // source replaces destination
-constexpr int kBlendAlpha = 3;   // src*a + dst*(1-a)
-constexpr int kBlendLight = 4;   // src*a + dst
-constexpr int kBlendShade = 5;   // src*dst
+// Blend modes of SetDrawBlend. Scoped, so no plain number (callers may number blends their own
+// way) passes for one; the names are brought out so they read unqualified.
+enum class DrawBlend {
+    kBlendMasked = 1,  // no blending, pixels with alpha below 0.5 discarded
+    kBlendSolid = 2,   // source replaces destination
+    kBlendAlpha = 3,   // src*a + dst*(1-a)
+    kBlendLight = 4,   // src*a + dst
+    kBlendShade = 5,   // src*dst
+};
+using enum DrawBlend;
 
 void SetDrawColor(int r, int g, int b);
 void SetDrawAlpha(float alpha);  // clamped to 0..1
-void SetDrawBlend(int mode);     // 1..5; other values change nothing
+void SetDrawBlend(DrawBlend mode);  // a value outside the enumerators changes nothing
 void SetDrawRotation(float degrees);
 void SetDrawScale(float sx, float sy);
 float GetDrawAlpha();
-int GetDrawBlend();
+DrawBlend GetDrawBlend();
 void GetDrawScale(float& sx, float& sy);
 void GetDrawColor(int& r, int& g, int& b);
 float GetDrawRotation();
@@ -196,7 +201,69 @@ void SetChannelRate(int channel, float rate);      // 1 = normal pitch
 // Input (polled; every query first processes pending window events)
 // ---------------------------------------------------------------------------------------------
 
-// Key codes are Windows virtual-key numbers (1..255).
+// Key codes are Windows virtual-key numbers (1..255), the numbers Setup.ini's bindings hold, so
+// the key queries take any int; these are the keys the platform reports, by name. Unscoped, so a
+// name stands wherever a binding code does.
+enum VirtualKey : int {
+    kKeyBackspace = 8,
+    kKeyTab = 9,
+    kKeyReturn = 13,  // either Enter key
+    kKeyShift = 16,   // either side; held while one is (likewise Control and Alt)
+    kKeyControl = 17,
+    kKeyAlt = 18,
+    kKeyPause = 19,
+    kKeyCapsLock = 20,
+    kKeyEscape = 27,
+    kKeySpace = 32,
+    kKeyPageUp = 33,
+    kKeyPageDown = 34,
+    kKeyEnd = 35,
+    kKeyHome = 36,
+    kKeyLeft = 37,
+    kKeyUp = 38,
+    kKeyRight = 39,
+    kKeyDown = 40,
+    kKeyPrintScreen = 44,
+    kKeyInsert = 45,
+    kKeyDelete = 46,
+    kKey0 = 48, kKey1, kKey2, kKey3, kKey4, kKey5, kKey6, kKey7, kKey8, kKey9,  // 48-57
+    kKeyA = 65, kKeyB, kKeyC, kKeyD, kKeyE, kKeyF, kKeyG, kKeyH, kKeyI, kKeyJ, kKeyK, kKeyL,
+    kKeyM, kKeyN, kKeyO, kKeyP, kKeyQ, kKeyR, kKeyS, kKeyT, kKeyU, kKeyV, kKeyW, kKeyX, kKeyY,
+    kKeyZ,  // 65-90
+    kKeyLeftWindows = 91,
+    kKeyRightWindows = 92,
+    kKeyMenu = 93,
+    kKeyNumpad0 = 96, kKeyNumpad1, kKeyNumpad2, kKeyNumpad3, kKeyNumpad4, kKeyNumpad5,
+    kKeyNumpad6, kKeyNumpad7, kKeyNumpad8, kKeyNumpad9,  // 96-105
+    kKeyNumpadMultiply = 106,
+    kKeyNumpadAdd = 107,
+    kKeyNumpadSubtract = 109,
+    kKeyNumpadDecimal = 110,
+    kKeyNumpadDivide = 111,
+    kKeyF1 = 112, kKeyF2, kKeyF3, kKeyF4, kKeyF5, kKeyF6, kKeyF7, kKeyF8, kKeyF9, kKeyF10,
+    kKeyF11, kKeyF12, kKeyF13, kKeyF14, kKeyF15, kKeyF16, kKeyF17, kKeyF18, kKeyF19, kKeyF20,
+    kKeyF21, kKeyF22, kKeyF23, kKeyF24,  // 112-135
+    kKeyNumLock = 144,
+    kKeyScrollLock = 145,
+    kKeyLeftShift = 160,  // each left modifier is followed by its right one
+    kKeyRightShift = 161,
+    kKeyLeftControl = 162,
+    kKeyRightControl = 163,
+    kKeyLeftAlt = 164,
+    kKeyRightAlt = 165,
+    kKeySemicolon = 186,  // the punctuation keys by their US-layout positions
+    kKeyEquals = 187,
+    kKeyComma = 188,
+    kKeyMinus = 189,
+    kKeyPeriod = 190,
+    kKeySlash = 191,
+    kKeyGrave = 192,
+    kKeyLeftBracket = 219,
+    kKeyBackslash = 220,
+    kKeyRightBracket = 221,
+    kKeyApostrophe = 222,
+    kKeyIsoBackslash = 226,  // the extra key beside the left Shift on ISO keyboards
+};
 int KeyHits(int key);  // presses since the last call for this key
 bool KeyIsDown(int key);
 int NextTypedChar();   // Latin-1 code of the next typed character, 0 when none

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/platform.h"
+
 struct SDL_Window;
 
 namespace plat {
@@ -26,7 +28,7 @@ struct TexelWindow {
 struct QuadPaint {
     uint8_t r = 255, g = 255, b = 255;  // tint
     float alpha = 1.0f;                  // 0..1
-    int blend = 3;                       // kBlendMasked .. kBlendShade of platform.h
+    DrawBlend blend = kBlendAlpha;
     bool filtered = false;               // bilinear sampling
     // With `trimmed`, only the part of a textured quad over `visible` can change the screen: the
     // texels outside it are fully transparent (with the margin filtering reads) and the blend

@@ -101,7 +101,7 @@ void ScrollGraph(const Layout& l) {
 
 void DrawRankingRows(const Layout& l) {
     const bool leftDown = MouseIsDown(1);
-    SelectFont(Fonts[3]);
+    SelectFont(Fonts[kFontNotice]);
     for (int k = 1; k <= kRankSlots; ++k) {
         Scores* s = RankSlots[k];
         if (s == nullptr) continue;
@@ -124,17 +124,17 @@ void DrawRankingRows(const Layout& l) {
 void DrawDetailBox(const Layout& l, const Scores& s) {
     SetColour(255, 255, 255, 0.6f);
     DrawFilledRect(l.p + 3, l.base - 719, l.b, 140);
-    SelectFont(Fonts[1]);
+    SelectFont(Fonts[kFontOverlayHeading]);
     SetColour(80, 80, 0, 1);
     DrawTextAligned(l.p + 9, l.base - 715, s.Name, kAlignStart, kAlignStart);
     SetColour(0, 0, 80, 1);
     DrawTextAligned(l.p + l.b + 1, l.base - 694, std::to_string(s.Score), kAlignEnd, kAlignStart);
-    SelectFont(Fonts[4]);
+    SelectFont(Fonts[kFontDetail]);
     SetColour(0, 80, 0, 1);
     if (s.Best[kCompleteSlot] == 1)
         DrawTextAligned(l.p + 9, l.base - 669, "Complete!", kAlignStart, kAlignCentre);
     SetColour(0, 0, 0, 1);
-    SelectFont(Fonts[3]);
+    SelectFont(Fonts[kFontNotice]);
     DrawTextAligned(l.p + 9, l.base - 583, FormatDate(s.Timestamp) + ", " + FormatClock(s.Timestamp),
                     kAlignStart, kAlignEnd);
     SetScale(kBadgeScale);

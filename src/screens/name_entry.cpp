@@ -46,10 +46,10 @@ void EnterNameScreen() {
         PlayerName = EditLine(PlayerName);
 
         SetColour(0, 255, 0);
-        SelectFont(Fonts[6]);
+        SelectFont(Fonts[kFontSubheadline]);
         DrawTextAligned(VirtualWidth / 2, VirtualHeight / 2 - kTitleRise, "Enter Your Name",
                         kAlignCentre, kAlignCentre);
-        SelectFont(Fonts[5]);
+        SelectFont(Fonts[kFontHeadline]);
         const char* cursor = Milliseconds() % (2 * kCursorBlinkMs) < kCursorBlinkMs ? "_" : " ";
         DrawTextAligned(VirtualWidth / 2 - TextWidthOf(PlayerName) / 2, VirtualHeight / 2,
                         PlayerName + cursor, kAlignStart, kAlignCentre);

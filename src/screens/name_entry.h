@@ -4,9 +4,6 @@
 
 #include <string>
 
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyReturn = 13;
-
 // Whether a typed character may enter a line. Control codes never do; "|" does not either, since
 // names are stored in "|"-separated score records and one would split the record.
 bool AcceptsTypedChar(int code);

@@ -27,8 +27,6 @@ constexpr int kLabelIndent = 38;  // from an option's left edge to its label
 constexpr float kGlowScale = 1.1f;
 constexpr float kGlowAlpha = 0.8f;
 
-constexpr int kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-
 constexpr int kGraphicsX = 20;
 constexpr int kAudioColumnFromRight = 280;
 constexpr int kJoystickListY = 230;
@@ -77,7 +75,7 @@ int IconFrame(int firstFrame, int value) {
 }
 
 void DrawBacking() {
-    SelectFont(Fonts[2]);
+    SelectFont(Fonts[kFontOverlay]);
     ResetDrawState();
     SetBlendMode(kBlendCodeShade);
     SetColour(40, 40, 40, 0.8f);
@@ -123,7 +121,7 @@ void ApplyButton() {
             if (gDisplayReopen != nullptr) gDisplayReopen();
             applying = false;
             // The reopened display has new font ids; the old one is gone.
-            SelectFont(Fonts[2]);
+            SelectFont(Fonts[kFontOverlay]);
             SetScale(1);
         }
     }
@@ -235,7 +233,7 @@ int CycleOption(int setting, int x, int y, int firstFrame, const std::string& la
 
     const int s = SettingsSlide;
     SetScale(1);
-    SelectFont(Fonts[2]);
+    SelectFont(Fonts[kFontOverlay]);
     std::string measured = shown;
     if (shown.find('|') == std::string::npos) {
         DrawTextAligned(x + kLabelIndent, y + s + 16, shown, kAlignStart, kAlignCentre);

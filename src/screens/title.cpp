@@ -37,8 +37,6 @@ constexpr float kBannerStep = 0.5f;
 constexpr int kDifficulties = 3;
 constexpr float kLayerScale = 24;
 
-constexpr int kKey1 = 49, kKey2 = 50, kKey3 = 51;
-constexpr int kKeyF1 = 112, kKeyF2 = 113, kKeyF3 = 114;
 // The default resolution's width: the settings hint blinks while it is requested.
 constexpr int kDefaultWidth = 800;
 constexpr int kBlinkPeriodMs = 800;
@@ -191,7 +189,7 @@ void StartArea(TitleRun& run, const TitleLayout& at) {
         if (run.buttonWasDown && !run.startLatch && SettingsSlide < kStartBlockedFromSlide)
             PlayFromTitle(run);
     }
-    SelectFont(Fonts[7]);
+    SelectFont(Fonts[kFontMenu]);
     DrawTextAligned(at.stageX, h / 2 + at.drop, "Click Here to Start", kAlignCentre, kAlignCentre);
     run.buttonWasDown = MouseIsDown(1);
     if (!run.buttonWasDown) run.startLatch = false;
@@ -236,7 +234,7 @@ void ReleaseTabLatch(TitleRun& run) {
 }
 
 void DrawLogo(const TitleLayout& at) {
-    SelectFont(Fonts[5]);
+    SelectFont(Fonts[kFontHeadline]);
     SetColour(255, 255, 255, 1);
     DrawImageFrame(TitleLogo, float(at.stageX),
                    float(VirtualHeight / 2 - ImageHeight(TitleLogo) / 2 + at.drop), 0);

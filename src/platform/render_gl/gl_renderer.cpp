@@ -105,7 +105,8 @@ public:
         white_ = 0;
         batchTexture_ = kNoTexture;
         currentProgram_ = -1;
-        appliedBlend_ = boundTexture_ = 0;
+        appliedBlend_ = DrawBlend{};
+        boundTexture_ = 0;
     }
 
     int CreateTexture(const uint32_t* argb, int width, int height, bool mipmapped) override {
@@ -408,7 +409,7 @@ private:
     void Append(int texture, const GlTexture& t, const QuadVertex c[4], const QuadPaint& paint, int filter) {
         for (int i = 0; i < 4; ++i)
             if (!std::isfinite(c[i].x) || !std::isfinite(c[i].y)) return;
-        const int blend = std::clamp(paint.blend, kBlendMasked, kBlendShade);
+        const DrawBlend blend = std::clamp(paint.blend, kBlendMasked, kBlendShade);
         if (texture != batchTexture_ || blend != batchBlend_ || filter != batchFilter_ ||
             batch_.size() >= size_t(kBatchQuads) * 4) {
             FlushBatch();
@@ -436,7 +437,7 @@ private:
         }
     }
 
-    void ApplyBlend(int blend) {
+    void ApplyBlend(DrawBlend blend) {
         switch (blend) {
             case kBlendMasked:
             case kBlendSolid: f_.Disable(GL_BLEND); break;
@@ -506,8 +507,9 @@ private:
     std::vector<GlTexture> textures_;
     int white_ = 0;  // a one-texel texture solid quads sample, so they batch like images
     std::vector<GlVertex> batch_;
-    int batchTexture_ = kNoTexture, batchBlend_ = 0, batchFilter_ = 0;
-    int currentProgram_ = -1, appliedBlend_ = 0, boundTexture_ = 0;
+    int batchTexture_ = kNoTexture, batchFilter_ = 0;
+    DrawBlend batchBlend_{}, appliedBlend_{};  // {}: none yet, so the first batch sets its own
+    int currentProgram_ = -1, boundTexture_ = 0;
     std::vector<uint32_t> readBack_;
     std::string error_;
 };

@@ -35,7 +35,7 @@ struct SdlTexture {
 };
 
 // Premultiplying nothing: the texture and vertex colours are straight alpha, as SDL expects.
-SDL_BlendMode BlendFor(int blend) {
+SDL_BlendMode BlendFor(DrawBlend blend) {
     switch (blend) {
         case kBlendSolid: return SDL_BLENDMODE_NONE;
         case kBlendLight: return SDL_BLENDMODE_ADD;  // src * a + dst

@@ -37,7 +37,7 @@ inline uint32_t Div255Pair(uint32_t x) {
     return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
-template <int Blend>
+template <DrawBlend Blend>
 inline void Put(uint32_t& dst, int r, int g, int b, int a) {
     if constexpr (Blend == kBlendMasked) {
         if (a < 128) return;
@@ -166,7 +166,7 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, int w) {  // w 0..256 toward b, per
 // picture is bit for bit that of the one-pixel-at-a-time code, which still serves the odd tail.
 constexpr int kChunk = 64;
 
-template <int Blend, bool Tinted>
+template <DrawBlend Blend, bool Tinted>
 inline void ShadeOne(const Setup& s, uint32_t& dst, uint32_t c) {
     int r, g, b, a;
     if constexpr (Tinted) {
@@ -208,7 +208,7 @@ inline __m128i SpreadAlpha(__m128i x) {
 
 // Two pixels (b, g, r, a lanes) of source and destination blended; the result's alpha lane is
 // a don't-care, forced to opaque by the caller.
-template <int Blend>
+template <DrawBlend Blend>
 inline __m128i BlendPair(__m128i src, __m128i dst) {
     const __m128i a = SpreadAlpha(src);
     if constexpr (Blend == kBlendAlpha) {
@@ -222,7 +222,7 @@ inline __m128i BlendPair(__m128i src, __m128i dst) {
 }
 
 // Four colours c (raw texels, or already tinted) tinted and blended onto four destination pixels d.
-template <int Blend, bool Tinted>
+template <DrawBlend Blend, bool Tinted>
 inline __m128i ShadeFour(const LaneTint& k, __m128i c, __m128i d) {
     const __m128i zero = _mm_setzero_si128();
     __m128i lo = _mm_unpacklo_epi8(c, zero), hi = _mm_unpackhi_epi8(c, zero);
@@ -236,7 +236,7 @@ inline __m128i ShadeFour(const LaneTint& k, __m128i c, __m128i d) {
     return _mm_or_si128(result, _mm_set1_epi32(int(0xFF000000u)));
 }
 
-template <int Blend, bool Tinted>
+template <DrawBlend Blend, bool Tinted>
 void Shade(const Setup& s, uint32_t* dst, const uint32_t* src, int n) {
     if constexpr (!Tinted) {
         if (s.plainTexels) return Shade<Blend, true>(s, dst, src, n);
@@ -296,7 +296,7 @@ void FetchNearest(const Setup& s, int32_t uf, int32_t vf, int32_t du, int32_t dv
 // for small turned sprites the fetch and the blend are the whole cost of a row. The last partial
 // group is done in lanes too when the row has room for four pixels there, leaving the lanes past
 // the span as they were; only this thread writes this row, so rewriting them is harmless.
-template <int Blend, bool Plain>
+template <DrawBlend Blend, bool Plain>
 void NearestSpanFused(const Setup& s, uint32_t* row, int x0, int x1, int32_t uf, int32_t vf) {
     const uint32_t* pixels = s.texture->pixels;
     const NearestLanes& k = s.lanes;
@@ -350,7 +350,7 @@ CD_WIDE inline __m256i Div255x16(__m256i x) {
     return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
-template <int Blend>
+template <DrawBlend Blend>
 CD_WIDE inline __m256i BlendPairWide(__m256i src, __m256i dst) {
     const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     if constexpr (Blend == kBlendAlpha) {
@@ -363,7 +363,7 @@ CD_WIDE inline __m256i BlendPairWide(__m256i src, __m256i dst) {
     }
 }
 
-template <int Blend, bool Tinted>
+template <DrawBlend Blend, bool Tinted>
 CD_WIDE inline __m256i ShadeEight(__m256i first, __m256i bias, __m256i second, __m256i c, __m256i d) {
     const __m256i zero = _mm256_setzero_si256();
     __m256i lo = _mm256_unpacklo_epi8(c, zero), hi = _mm256_unpackhi_epi8(c, zero);
@@ -390,7 +390,7 @@ CD_WIDE inline __m256i FetchEight(const int* pixels, __m256i& u, __m256i& v, __m
     return c;
 }
 
-template <int Blend, bool Plain>
+template <DrawBlend Blend, bool Plain>
 CD_WIDE void NearestSpanWide(const Setup& s, uint32_t* row, int x0, int x1, int32_t uf, int32_t vf) {
     const int* pixels = reinterpret_cast<const int*>(s.texture->pixels);
     const NearestLanes& k = s.lanes;
@@ -551,7 +551,7 @@ void FetchNearest(const Setup& s, int32_t uf, int32_t vf, int32_t du, int32_t dv
     FetchNearestScalar(s, uf, vf, du, dv, n, out);
 }
 
-template <int Blend, bool Tinted>
+template <DrawBlend Blend, bool Tinted>
 void Shade(const Setup& s, uint32_t* dst, const uint32_t* src, int n) {
     for (int i = 0; i < n; ++i) ShadeOne<Blend, Tinted>(s, dst[i], src[i]);
 }
@@ -663,7 +663,7 @@ const uint32_t* AxisAlignedRow(const Setup& s, AxisAlignedCache& c, int y, int x
 // texel: nothing to add or mix), written without reading what is there (opaque), or blended as
 // one colour. The
 // coordinates step exactly as one pixel at a time would.
-template <int Blend>
+template <DrawBlend Blend>
 void NearestRuns(const Setup& s, uint32_t* row, int x0, int x1, int32_t uf, int32_t vf) {
     const TextureView& t = *s.texture;
     const int ty = std::clamp((vf >> 16) + s.fixedOriginY, s.texMinY, s.texMaxY);
@@ -703,7 +703,7 @@ void NearestRuns(const Setup& s, uint32_t* row, int x0, int x1, int32_t uf, int3
 
 // Pixels x0 <= x < x1 of row y. The quad's own span on this row starts at `origin` (<= x0): nearest
 // coordinates step from there, so a span cut short on the left samples as the whole one would.
-template <int Blend, int Sample>
+template <DrawBlend Blend, int Sample>
 void Span(const Setup& s, uint32_t* row, int y, int origin, int x0, int x1) {
     if constexpr (Sample == kSampleBlit) {
         const TextureView& t = *s.texture;
@@ -777,7 +777,7 @@ void Span(const Setup& s, uint32_t* row, int y, int origin, int x0, int x1) {
 
 using SpanFn = void (*)(const Setup&, uint32_t*, int, int, int, int);
 
-template <int Blend>
+template <DrawBlend Blend>
 SpanFn PickSpan(int sample) {
     switch (sample) {
         case kSampleNearest: return &Span<Blend, kSampleNearest>;
@@ -787,7 +787,7 @@ SpanFn PickSpan(int sample) {
     }
 }
 
-SpanFn PickSpan(int blend, int sample) {
+SpanFn PickSpan(DrawBlend blend, int sample) {
     switch (blend) {
         case kBlendMasked: return PickSpan<kBlendMasked>(sample);
         case kBlendSolid: return PickSpan<kBlendSolid>(sample);

@@ -4,74 +4,76 @@
 
 #include <SDL_scancode.h>
 
+#include "platform/platform.h"
+
 namespace plat {
 
 int VirtualKeyFromScancode(int scancode) {
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return 'A' + (scancode - SDL_SCANCODE_A);
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return '1' + (scancode - SDL_SCANCODE_1);
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return 112 + (scancode - SDL_SCANCODE_F1);
-    if (scancode >= SDL_SCANCODE_F13 && scancode <= SDL_SCANCODE_F24) return 124 + (scancode - SDL_SCANCODE_F13);
-    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) return 97 + (scancode - SDL_SCANCODE_KP_1);
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return kKeyA + (scancode - SDL_SCANCODE_A);
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return kKey1 + (scancode - SDL_SCANCODE_1);
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return kKeyF1 + (scancode - SDL_SCANCODE_F1);
+    if (scancode >= SDL_SCANCODE_F13 && scancode <= SDL_SCANCODE_F24) return kKeyF13 + (scancode - SDL_SCANCODE_F13);
+    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) return kKeyNumpad1 + (scancode - SDL_SCANCODE_KP_1);
     switch (scancode) {
-        case SDL_SCANCODE_0: return '0';
-        case SDL_SCANCODE_BACKSPACE: return 8;
-        case SDL_SCANCODE_TAB: return 9;
-        case SDL_SCANCODE_RETURN: return 13;
-        case SDL_SCANCODE_KP_ENTER: return 13;
-        case SDL_SCANCODE_PAUSE: return 19;
-        case SDL_SCANCODE_CAPSLOCK: return 20;
-        case SDL_SCANCODE_ESCAPE: return 27;
-        case SDL_SCANCODE_SPACE: return 32;
-        case SDL_SCANCODE_PAGEUP: return 33;
-        case SDL_SCANCODE_PAGEDOWN: return 34;
-        case SDL_SCANCODE_END: return 35;
-        case SDL_SCANCODE_HOME: return 36;
-        case SDL_SCANCODE_LEFT: return 37;
-        case SDL_SCANCODE_UP: return 38;
-        case SDL_SCANCODE_RIGHT: return 39;
-        case SDL_SCANCODE_DOWN: return 40;
-        case SDL_SCANCODE_PRINTSCREEN: return 44;
-        case SDL_SCANCODE_INSERT: return 45;
-        case SDL_SCANCODE_DELETE: return 46;
-        case SDL_SCANCODE_LGUI: return 91;
-        case SDL_SCANCODE_RGUI: return 92;
-        case SDL_SCANCODE_APPLICATION: return 93;
-        case SDL_SCANCODE_KP_0: return 96;
-        case SDL_SCANCODE_KP_MULTIPLY: return 106;
-        case SDL_SCANCODE_KP_PLUS: return 107;
-        case SDL_SCANCODE_KP_MINUS: return 109;
-        case SDL_SCANCODE_KP_PERIOD: return 110;
-        case SDL_SCANCODE_KP_DIVIDE: return 111;
-        case SDL_SCANCODE_NUMLOCKCLEAR: return 144;
-        case SDL_SCANCODE_SCROLLLOCK: return 145;
-        case SDL_SCANCODE_LSHIFT: return 160;
-        case SDL_SCANCODE_RSHIFT: return 161;
-        case SDL_SCANCODE_LCTRL: return 162;
-        case SDL_SCANCODE_RCTRL: return 163;
-        case SDL_SCANCODE_LALT: return 164;
-        case SDL_SCANCODE_RALT: return 165;
-        case SDL_SCANCODE_SEMICOLON: return 186;
-        case SDL_SCANCODE_EQUALS: return 187;
-        case SDL_SCANCODE_COMMA: return 188;
-        case SDL_SCANCODE_MINUS: return 189;
-        case SDL_SCANCODE_PERIOD: return 190;
-        case SDL_SCANCODE_SLASH: return 191;
-        case SDL_SCANCODE_GRAVE: return 192;
-        case SDL_SCANCODE_LEFTBRACKET: return 219;
-        case SDL_SCANCODE_BACKSLASH: return 220;
-        case SDL_SCANCODE_NONUSHASH: return 220;  // ISO keyboards report the backslash key here
-        case SDL_SCANCODE_RIGHTBRACKET: return 221;
-        case SDL_SCANCODE_APOSTROPHE: return 222;
-        case SDL_SCANCODE_NONUSBACKSLASH: return 226;
+        case SDL_SCANCODE_0: return kKey0;
+        case SDL_SCANCODE_BACKSPACE: return kKeyBackspace;
+        case SDL_SCANCODE_TAB: return kKeyTab;
+        case SDL_SCANCODE_RETURN: return kKeyReturn;
+        case SDL_SCANCODE_KP_ENTER: return kKeyReturn;
+        case SDL_SCANCODE_PAUSE: return kKeyPause;
+        case SDL_SCANCODE_CAPSLOCK: return kKeyCapsLock;
+        case SDL_SCANCODE_ESCAPE: return kKeyEscape;
+        case SDL_SCANCODE_SPACE: return kKeySpace;
+        case SDL_SCANCODE_PAGEUP: return kKeyPageUp;
+        case SDL_SCANCODE_PAGEDOWN: return kKeyPageDown;
+        case SDL_SCANCODE_END: return kKeyEnd;
+        case SDL_SCANCODE_HOME: return kKeyHome;
+        case SDL_SCANCODE_LEFT: return kKeyLeft;
+        case SDL_SCANCODE_UP: return kKeyUp;
+        case SDL_SCANCODE_RIGHT: return kKeyRight;
+        case SDL_SCANCODE_DOWN: return kKeyDown;
+        case SDL_SCANCODE_PRINTSCREEN: return kKeyPrintScreen;
+        case SDL_SCANCODE_INSERT: return kKeyInsert;
+        case SDL_SCANCODE_DELETE: return kKeyDelete;
+        case SDL_SCANCODE_LGUI: return kKeyLeftWindows;
+        case SDL_SCANCODE_RGUI: return kKeyRightWindows;
+        case SDL_SCANCODE_APPLICATION: return kKeyMenu;
+        case SDL_SCANCODE_KP_0: return kKeyNumpad0;
+        case SDL_SCANCODE_KP_MULTIPLY: return kKeyNumpadMultiply;
+        case SDL_SCANCODE_KP_PLUS: return kKeyNumpadAdd;
+        case SDL_SCANCODE_KP_MINUS: return kKeyNumpadSubtract;
+        case SDL_SCANCODE_KP_PERIOD: return kKeyNumpadDecimal;
+        case SDL_SCANCODE_KP_DIVIDE: return kKeyNumpadDivide;
+        case SDL_SCANCODE_NUMLOCKCLEAR: return kKeyNumLock;
+        case SDL_SCANCODE_SCROLLLOCK: return kKeyScrollLock;
+        case SDL_SCANCODE_LSHIFT: return kKeyLeftShift;
+        case SDL_SCANCODE_RSHIFT: return kKeyRightShift;
+        case SDL_SCANCODE_LCTRL: return kKeyLeftControl;
+        case SDL_SCANCODE_RCTRL: return kKeyRightControl;
+        case SDL_SCANCODE_LALT: return kKeyLeftAlt;
+        case SDL_SCANCODE_RALT: return kKeyRightAlt;
+        case SDL_SCANCODE_SEMICOLON: return kKeySemicolon;
+        case SDL_SCANCODE_EQUALS: return kKeyEquals;
+        case SDL_SCANCODE_COMMA: return kKeyComma;
+        case SDL_SCANCODE_MINUS: return kKeyMinus;
+        case SDL_SCANCODE_PERIOD: return kKeyPeriod;
+        case SDL_SCANCODE_SLASH: return kKeySlash;
+        case SDL_SCANCODE_GRAVE: return kKeyGrave;
+        case SDL_SCANCODE_LEFTBRACKET: return kKeyLeftBracket;
+        case SDL_SCANCODE_BACKSLASH: return kKeyBackslash;
+        case SDL_SCANCODE_NONUSHASH: return kKeyBackslash;  // ISO keyboards report the backslash key here
+        case SDL_SCANCODE_RIGHTBRACKET: return kKeyRightBracket;
+        case SDL_SCANCODE_APOSTROPHE: return kKeyApostrophe;
+        case SDL_SCANCODE_NONUSBACKSLASH: return kKeyIsoBackslash;
         default: return 0;
     }
 }
 
 int GenericVirtualKey(int vk) {
     switch (vk) {
-        case 160: case 161: return 16;
-        case 162: case 163: return 17;
-        case 164: case 165: return 18;
+        case kKeyLeftShift: case kKeyRightShift: return kKeyShift;
+        case kKeyLeftControl: case kKeyRightControl: return kKeyControl;
+        case kKeyLeftAlt: case kKeyRightAlt: return kKeyAlt;
         default: return 0;
     }
 }
