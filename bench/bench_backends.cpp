@@ -19,10 +19,12 @@
 #include <string>
 
 #include "../tests/xvfb_display.h"
-#include "app/assets.h"
-#include "app/log.h"
-#include "app/state.h"
+#include "app/common_assets.h"
+#include "app/startup.h"
+#include "core/log.h"
+#include "core/state.h"
 #include "frame/draw.h"
+#include "frame/palette.h"
 #include "frame/present.h"
 #include "game/game_assets.h"
 #include "game/objects.h"

@@ -9,7 +9,8 @@
 #include <list>
 #include <string>
 
-#include "app/state.h"
+#include "app/startup.h"
+#include "core/state.h"
 #include "game/objects.h"
 #include "game/play.h"
 #include "platform/headless/headless.h"

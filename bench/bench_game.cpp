@@ -11,7 +11,8 @@
 #include <list>
 #include <string>
 
-#include "app/state.h"
+#include "app/startup.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "game/game_assets.h"

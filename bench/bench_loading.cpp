@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/assets.h"
-#include "app/log.h"
-#include "app/state.h"
+#include "app/common_assets.h"
+#include "app/startup.h"
 #include "audio/sfx.h"
+#include "core/log.h"
+#include "core/state.h"
 #include "game/game_assets.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"

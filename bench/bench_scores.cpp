@@ -9,8 +9,9 @@
 #include <list>
 #include <string>
 
-#include "app/assets.h"
-#include "app/state.h"
+#include "app/startup.h"
+#include "core/assets.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "platform/headless/headless.h"

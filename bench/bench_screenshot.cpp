@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "frame/draw.h"
-#include "frame/pause.h"
-#include "game/objects.h"
+#include "frame/overlay.h"
+#include "frame/screenshot.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 

@@ -11,8 +11,10 @@
 #include <list>
 #include <string>
 
-#include "app/assets.h"
-#include "app/state.h"
+#include "app/common_assets.h"
+#include "app/startup.h"
+#include "core/state.h"
+#include "frame/palette.h"
 #include "frame/present.h"
 #include "game/game_assets.h"
 #include "game/play.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/log.h"
-#include "app/state.h"
+#include "core/log.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "platform/headless/headless.h"

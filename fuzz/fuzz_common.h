@@ -9,7 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/state.h"
+#include "app/startup.h"
+#include "core/state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 

@@ -2,9 +2,9 @@
 // length (0-3) and the second the field number; the separator's bytes follow, the text is the rest.
 #include <algorithm>
 
+#include "core/fields.h"
+#include "core/text_number.h"
 #include "fuzz_common.h"
-#include "input/fields.h"
-#include "input/text_number.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/settings_file.h"
+#include "core/settings_file.h"
 #include "fuzz_common.h"
 #include "input/controls.h"
 

@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
-#include "app/state.h"
-#include "game/objects.h"
+#include "app/startup.h"
+#include "core/log.h"
+#include "core/state.h"
+#include "frame/overlay.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 

@@ -3,9 +3,10 @@
 // display; and the palette.
 #include <algorithm>
 
-#include "app/assets.h"
+#include "app/common_assets.h"
 #include "audio/sfx.h"
 #include "frame/draw.h"
+#include "frame/palette.h"
 #include "game/game_assets.h"
 #include "headless_fixture.h"
 #include "platform/headless/audio_record.h"

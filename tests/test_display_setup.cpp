@@ -1,7 +1,7 @@
 // Display set-up: the list of usable sizes, the requested size, the back end with its crash
 // fallback, full-screen depth, the virtual resolution, and a display that will not open.
 #include "app/display.h"
-#include "game/objects.h"
+#include "frame/overlay.h"
 #include "headless_fixture.h"
 
 namespace {

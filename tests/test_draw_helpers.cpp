@@ -2,10 +2,10 @@
 // gate, the mouse-over rectangle, the backdrop and the banner, read back from the framebuffer.
 #include <cmath>
 
-#include "app/assets.h"
+#include "core/assets.h"
 #include "frame/draw.h"
+#include "frame/palette.h"
 #include "frame/present.h"
-#include "game/game_assets.h"
 #include "headless_fixture.h"
 
 namespace {

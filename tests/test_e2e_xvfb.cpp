@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "platform/platform.h"
 #include "process_helpers.h"
 #include "scores/scores.h"

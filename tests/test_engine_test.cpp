@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 
-#include "app/assets.h"
+#include "core/assets.h"
 #include "frame/draw.h"
 #include "frame/engine_test.h"
 #include "frame/present.h"

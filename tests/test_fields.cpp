@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "input/fields.h"
+#include "core/fields.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // Game objects, pop-ups and notices: the per-kind rules of one object and the per-frame ageing.
 #include <gtest/gtest.h>
 
-#include "app/state.h"
+#include "core/state.h"
+#include "frame/overlay.h"
 #include "game/objects.h"
 #include "game/play.h"
 #include "headless_fixture.h"

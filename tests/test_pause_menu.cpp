@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/assets.h"
+#include "core/assets.h"
 #include "frame/draw.h"
 #include "frame/pause.h"
 #include "frame/present.h"

@@ -5,16 +5,17 @@
 #include <map>
 #include <set>
 
-#include "app/state.h"
+#include "core/state.h"
+#include "frame/overlay.h"
 #include "frame/present.h"
 #include "game/game_assets.h"
 #include "game/objects.h"
 #include "game/play.h"
 #include "headless_fixture.h"
-#include "input/text_entry.h"
 #include "platform/platform.h"
 #include "scores/scores.h"
 #include "scores/timestamp.h"
+#include "screens/name_entry.h"
 
 namespace {
 

@@ -3,9 +3,10 @@
 #include <memory>
 #include <utility>
 
-#include "app/assets.h"
+#include "core/assets.h"
 #include "frame/draw.h"
 #include "frame/engine_test.h"
+#include "frame/overlay.h"
 #include "frame/present.h"
 #include "headless_fixture.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
-#include "app/player_files.h"
-#include "app/state.h"
+#include "core/log.h"
+#include "core/player_files.h"
+#include "core/state.h"
 #include "platform/files_internal.h"
 #include "platform/platform.h"
 #include "scores/scores.h"

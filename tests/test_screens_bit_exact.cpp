@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/assets.h"
-#include "app/state.h"
+#include "app/common_assets.h"
+#include "app/startup.h"
+#include "core/state.h"
 #include "frame/engine_test.h"
+#include "frame/overlay.h"
+#include "frame/palette.h"
 #include "frame/present.h"
 #include "game/game_assets.h"
 #include "game/objects.h"

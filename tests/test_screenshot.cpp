@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "frame/pause.h"
+#include "frame/overlay.h"
+#include "frame/screenshot.h"
 #include "headless_fixture.h"
 
 namespace {

@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
-#include "app/settings_file.h"
-#include "app/state.h"
+#include "app/startup.h"
+#include "core/log.h"
+#include "core/settings_file.h"
+#include "core/state.h"
 #include "input/controls.h"
 #include "platform/files_internal.h"
 #include "platform/headless/headless.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/assets.h"
 #include "app/display.h"
-#include "app/state.h"
+#include "core/assets.h"
+#include "core/state.h"
 #include "frame/draw.h"
+#include "frame/overlay.h"
 #include "frame/present.h"
-#include "game/objects.h"
 #include "headless_fixture.h"
 #include "input/controls.h"
 #include "scores/scores.h"

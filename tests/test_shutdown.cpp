@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/display.h"
-#include "app/log.h"
 #include "app/shutdown.h"
+#include "core/log.h"
 #include "frame/present.h"
 #include "headless_fixture.h"
 #include "input/controls.h"

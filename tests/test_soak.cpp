@@ -21,18 +21,18 @@
 
 #include "app/display.h"
 #include "app/startup.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "game/objects.h"
 #include "game/play.h"
 #include "headless_fixture.h"
-#include "input/text_entry.h"
+#include "heap_bytes.h"
 #include "platform/headless/audio_record.h"
 #include "scores/scores.h"
+#include "screens/name_entry.h"
 #include "screens/settings_menu.h"
 #include "screens/title.h"
-#include "heap_bytes.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "app/display.h"
-#include "app/settings_file.h"
 #include "app/startup.h"
+#include "core/settings_file.h"
+#include "frame/overlay.h"
 #include "frame/present.h"
 #include "headless_fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "input/text_number.h"
+#include "core/text_number.h"
 
 namespace {
 

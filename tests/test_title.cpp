@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
 #include "audio/sfx.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "game/play.h"

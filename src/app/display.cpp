@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "app/assets.h"
-#include "app/log.h"
-#include "app/state.h"
+#include "app/common_assets.h"
+#include "core/log.h"
+#include "core/state.h"
+#include "frame/overlay.h"
 #include "game/game_assets.h"
-#include "game/objects.h"
 #include "platform/platform.h"
 
 namespace {
@@ -66,6 +66,8 @@ void SelectBackend() {
 }  // namespace
 
 int MovedOffOpenGL = 0;
+
+void ResetDisplaySetup() { MovedOffOpenGL = 0; }
 
 void TellOfMoveOffOpenGL() {
     if (MovedOffOpenGL != 1) return;

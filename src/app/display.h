@@ -17,6 +17,7 @@ void ChooseVirtualResolution();
 // 1 when a display set-up found the marker and moved from OpenGL to the DirectX 9 slot, until
 // TellOfMoveOffOpenGL has told the player. Reset with the process state.
 extern int MovedOffOpenGL;
+void ResetDisplaySetup();  // MovedOffOpenGL 0, as at program start
 // Posts the notice that says the back end was changed and how to change it back, once.
 void TellOfMoveOffOpenGL();
 

@@ -2,11 +2,11 @@
 // there loses nothing; the screen then only waits for a release and a press.
 #include "app/shutdown.h"
 
-#include "app/assets.h"
 #include "app/display.h"
-#include "app/log.h"
-#include "app/settings_file.h"
-#include "app/state.h"
+#include "core/assets.h"
+#include "core/log.h"
+#include "core/settings_file.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "input/controls.h"

@@ -6,18 +6,25 @@
 #include <string>
 
 #include "app/display.h"
-#include "app/log.h"
-#include "app/player_files.h"
-#include "app/settings_file.h"
 #include "app/shutdown.h"
-#include "app/state.h"
+#include "audio/sfx.h"
+#include "core/log.h"
+#include "core/player_files.h"
+#include "core/settings_file.h"
+#include "core/state.h"
 #include "frame/draw.h"
+#include "frame/overlay.h"
+#include "frame/palette.h"
 #include "frame/present.h"
-#include "game/game_assets.h"
 #include "game/objects.h"
+#include "game/play.h"
 #include "input/controls.h"
 #include "platform/platform.h"
+#include "scores/score_table.h"
+#include "scores/scores.h"
 #include "scores/scramble.h"
+#include "screens/name_entry.h"
+#include "screens/settings_menu.h"
 #include "screens/title.h"
 
 namespace {
@@ -82,6 +89,14 @@ bool StartsWithUpper(const std::string& name, const std::string& prefix) {
     return true;
 }
 
+// The services of the rooms above that lower ones run: the frame present runs the settings menu
+// and the shutdown, a game asks for the name, the settings menu's Apply reopens the display.
+void InstallProgramHooks() {
+    SetFrameHooks({.settingsMenu = SettingsMenu, .shutdown = Shutdown});
+    SetNameEntryScreen(EnterNameScreen);
+    SetDisplayReopen(DisplaySetup);
+}
+
 void WriteBanner() {
     WriteLog("Orrinvale's Tallyhall Engine");
     WriteLog(kRule);
@@ -94,6 +109,23 @@ void WriteBanner() {
 }
 
 }  // namespace
+
+void ResetProcessState() {
+    InstallProgramHooks();
+    CloseLog();
+    ResetSharedState();
+    ResetPlayerFiles();
+    ResetControls();
+    ResetSoundEffects();
+    ResetDrawTables();
+    ResetFrameState();
+    ResetOverlay();
+    ResetScoreTable();
+    ResetScores();
+    ResetGameObjects();
+    ResetSettingsMenu();
+    ResetDisplaySetup();
+}
 
 void FillAboutLines() {
     AboutLines[0].clear();
@@ -132,6 +164,7 @@ void ChooseAudioDriver() {
 }
 
 void Main() {
+    InstallProgramHooks();
     SetApplicationTitle(WindowTitle);
 
     ResetDrawTables();

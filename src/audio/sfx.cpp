@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/log.h"
-#include "app/state.h"
+#include "core/log.h"
+#include "core/state.h"
 #include "platform/platform.h"
 
 int SoundEffects[kSoundEffectCount];

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/assets.h"
-#include "app/state.h"
+#include "core/assets.h"
+#include "core/state.h"
+#include "frame/palette.h"
 #include "frame/present.h"
-#include "game/game_assets.h"
 #include "platform/platform.h"
 
 int DrawCounts[kDrawSlots];

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/assets.h"
-#include "app/log.h"
-#include "app/state.h"
+#include "core/assets.h"
+#include "core/log.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "platform/platform.h"

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <string>
 
-#include "app/assets.h"
-#include "app/state.h"
+#include "core/assets.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "input/controls.h"

@@ -1,8 +1,6 @@
-// The pause menu opened by Escape during a game, and screenshots (F11). Both are started by
-// FramePresent; the pause menu runs its own frames and calls FramePresent one level deep.
+// The pause menu opened by Escape during a game. Started by FramePresent, it runs its own frames
+// and calls FramePresent one level deep.
 #pragma once
-
-#include <string>
 
 // The pause menu's answer, which FramePresent passes on, and how a game stands after a frame: one
 // type, so "Quit" in the menu is the very value that ends the game.
@@ -20,10 +18,3 @@ constexpr int kPauseReleasePassMs = 16;
 
 // GameEnd::kContinue or GameEnd::kQuit. Runs only inside FramePresent with PauseState 2.
 GameEnd PauseMenu();
-// Saves the back buffer as an opaque PNG at level 9 in "Files/", logs it and posts a notice.
-// Expects the game folder to be current, and leaves the current folder as it found it.
-void TakeScreenshot();
-// text without the characters a file name must not carry: # ' , ` . \ / : | * ? "
-std::string CleanFileName(const std::string& text);
-// The screenshot's file name for the platform's current date and time.
-std::string ScreenshotFileName();

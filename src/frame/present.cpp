@@ -3,16 +3,15 @@
 
 #include <string>
 
-#include "app/assets.h"
-#include "app/log.h"
-#include "app/settings_file.h"
-#include "app/shutdown.h"
-#include "app/state.h"
+#include "core/assets.h"
+#include "core/log.h"
+#include "core/settings_file.h"
+#include "core/state.h"
 #include "frame/draw.h"
+#include "frame/overlay.h"
 #include "frame/pause.h"
-#include "game/objects.h"
+#include "frame/screenshot.h"
 #include "platform/platform.h"
-#include "screens/settings_menu.h"
 
 int LastFrameEnd = 0;
 int FrameTime = 0;
@@ -33,6 +32,8 @@ constexpr float kOverlayScale = 1.5f;
 constexpr int kOverlayX = 2;
 constexpr int kPointerFrame = 63;
 constexpr int kPointerOffset = 12;  // half of the 16-pixel frame at the overlay's scale 1.5
+
+FrameHooks gHooks;  // installed by the program's top
 
 void DrawStatsOverlay() {
     DrawTextAligned(kOverlayX, 2, std::to_string(FrameRate), kAlignStart, kAlignStart);
@@ -88,6 +89,8 @@ void ResetFrameState() {
     PauseForHiddenWindow = 0;
 }
 
+void SetFrameHooks(const FrameHooks& hooks) { gHooks = hooks; }
+
 GameEnd FramePresent(int showPointer) {
     GameEnd result = GameEnd::kNone;
 
@@ -112,7 +115,7 @@ GameEnd FramePresent(int showPointer) {
         }
     }
 
-    SettingsMenu();
+    if (gHooks.settingsMenu != nullptr) gHooks.settingsMenu();
 
     ResetDrawState();
     SetDrawScale(kOverlayScale, kOverlayScale);
@@ -152,6 +155,6 @@ GameEnd FramePresent(int showPointer) {
     SkipFrame = 1 - SkipFrame;
     FollowWindow();
 
-    if (AltF4Down() || CloseRequested()) Shutdown();
+    if ((AltF4Down() || CloseRequested()) && gHooks.shutdown != nullptr) gHooks.shutdown();
     return result;
 }

@@ -25,6 +25,15 @@ constexpr int kPacingAllowanceMs = 2;  // a frame may end this much early
 // The start-up values of the state above (LastFrameEnd 0, ShowStats 1).
 void ResetFrameState();
 
+// What FramePresent runs from the rooms above the frame: one frame of the settings menu, and the
+// program's way out when the player closes it (never returns). The program's top installs them
+// at start-up and with every process reset; a frame skips a hook that is not installed.
+struct FrameHooks {
+    void (*settingsMenu)() = nullptr;
+    void (*shutdown)() = nullptr;
+};
+void SetFrameHooks(const FrameHooks& hooks);
+
 // Ends a frame: pop-ups, global keys, settings menu, overlay, pointer (showPointer 1), mouse
 // sampling, pacing to 60 a second, notices, present. Returns GameEnd::kNone, or the pause menu's
 // answer when it ran. Does not return when the program is asked to close.

@@ -1,13 +1,14 @@
 // F11: the back buffer saved as an opaque PNG in "Files/", named after the game and the moment,
 // with a "Saving Screenshot" message on screen while the file is written.
+#include "frame/screenshot.h"
+
 #include <string>
 
-#include "app/assets.h"
-#include "app/log.h"
-#include "app/state.h"
+#include "core/assets.h"
+#include "core/log.h"
+#include "core/state.h"
 #include "frame/draw.h"
-#include "frame/pause.h"
-#include "game/objects.h"
+#include "frame/overlay.h"
 #include "platform/platform.h"
 
 namespace {

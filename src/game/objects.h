@@ -1,11 +1,9 @@
-// The records that move or fade on screen outside the menus: game objects (`ect`), points pop-ups
-// (`ore`) and notices (`ment`), their global lists, the operations that create them, and the
-// per-kind rules the game loop runs for one object at a time.
+// The objects of the game in play (`ect`), their global list, and the per-kind rules the game
+// loop runs for one object at a time.
 #pragma once
 
 #include <cstdint>
 #include <list>
-#include <string>
 
 // Kinds of game object (`ect::t`).
 constexpr int kPlate = 1;
@@ -26,25 +24,6 @@ struct ect {
     float health = 0;  // 100 at spawn; opacity health/100; the object leaves below 1
 };
 
-// A floating points pop-up, rising and fading where the points were won.
-struct ore {
-    int32_t n = 0;  // the points shown
-    float x = 0;    // centre of the text
-    float y = 0;    // centre of the text; falls 0.25 a frame
-    int32_t t = 0;  // frames left; 120 at creation
-    int32_t r = 0, g = 0, b = 0;
-};
-
-// A one-line notice shown in the bottom-left corner for three seconds.
-struct ment {
-    int32_t tick = 0;  // frames shown so far
-    std::string txt;
-    int32_t c = 0;     // category; posted as 1, never read
-};
-
-constexpr int kPopupFrames = 120;
-constexpr int kNoticeFrames = 180;
-constexpr int kNoticeHighlightFrames = 60;
 constexpr float kSpriteScale = 1.5f;  // a 32-pixel cell covers 48 x 48
 constexpr int kSpriteSize = 48;       // one cell at kSpriteScale
 constexpr int kLeaveMargin = 32;      // how far beyond an edge an object may go before it leaves
@@ -52,18 +31,12 @@ constexpr int kLeaveMargin = 32;      // how far beyond an edge an object may go
 // The objects of the game in play, in insertion order. Written by the game loop; cleared at the
 // start of every game; objects leave by the epilogue rule.
 extern std::list<ect> GameObjects;
-// Points pop-ups, oldest first. Appended by AwardPoints; never cleared, they expire by themselves.
-extern std::list<ore> PointPopups;
-// Notices, oldest first. Appended by PostNotice; never cleared, they expire by themselves.
-extern std::list<ment> Notices;
+// No objects, as at program start.
+void ResetGameObjects();
 
-void PostNotice(const std::string& text, int c);
-// Adds points to GameScore (its only way to grow) and floats them up from (x, y).
+// Adds points to GameScore (its only way to grow) and floats them up from (x, y) as a pop-up of
+// the overlay (frame/overlay.h).
 void AwardPoints(int points, int x, int y, int r, int g, int b);
-// Ages and draws every pop-up; FramePresent runs it first thing in every frame.
-void DrawPointPopups();
-// Ages and draws every notice; FramePresent runs it after its pacing, at scale 1.
-void DrawNotices();
 
 // Per-kind rules, in the order the game loop runs them for one object (see RunObjectPass in
 // game/play.cpp). Each leaves the drawing state as the next object inherits it.

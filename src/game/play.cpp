@@ -6,14 +6,14 @@
 #include <iterator>
 #include <string>
 
-#include "app/assets.h"
-#include "app/log.h"
-#include "app/state.h"
 #include "audio/sfx.h"
+#include "core/assets.h"
+#include "core/log.h"
+#include "core/state.h"
 #include "frame/draw.h"
+#include "frame/overlay.h"
 #include "frame/present.h"
 #include "game/game_assets.h"
-#include "input/text_entry.h"
 #include "platform/platform.h"
 #include "scores/timestamp.h"
 
@@ -33,6 +33,8 @@ constexpr int kSfxGrab = 3;
 constexpr int kSfxIntruderCaught = 5;
 constexpr int kSfxPickupCaught = 8;
 constexpr int kSfxHeadHit = 31;
+
+void (*gNameEntryScreen)() = nullptr;  // installed by the program's top
 
 int HalfWidth() { return VirtualWidth / 2; }
 int HalfHeight() { return VirtualHeight / 2; }
@@ -362,6 +364,8 @@ void FileGameRecord(const Scores& record) {
     if (!SaveScores()) PostNotice(kScoreNotSavedNotice, 1);
 }
 
+void SetNameEntryScreen(void (*screen)()) { gNameEntryScreen = screen; }
+
 void PlayGame() {
     GameRun run;
     // The screensaver is held off only while a game is played (its pause menu included): the
@@ -379,7 +383,7 @@ void PlayGame() {
     // shutdown still saves the game. The record with the entered name then takes its place.
     LocalScores.push_back(MakeGameRecord(run));
     const auto standIn = std::prev(LocalScores.end());
-    EnterNameScreen();
+    if (gNameEntryScreen != nullptr) gNameEntryScreen();
     LocalScores.erase(standIn);
     FileGameRecord(MakeGameRecord(run));
 }

@@ -68,6 +68,11 @@ struct GameRun {
 // Plays one game and files its record in LocalScores (saved at once).
 void PlayGame();
 
+// The screen that asks for the player's name after every game, editing PlayerName. It is one of
+// the screens above the game, so the program's top installs it at start-up and with every process
+// reset; while none is installed, a game is filed under the current name without asking.
+void SetNameEntryScreen(void (*screen)());
+
 // The pieces of PlayGame, in the order it runs them.
 void StartGame(GameRun& run);
 // The rules of one frame: pointer motion, the pass over the objects (which draws them), the

@@ -5,7 +5,6 @@
 
 #include "platform/platform.h"
 
-int Bindings[kBindingCount];
 JoystickPort JoystickPorts[kMaxJoystickPorts + 1];
 int JoystickPortCount = 0;
 
@@ -85,6 +84,12 @@ void SetDefaultBindings() {
     Bindings[kControlAction2] = kKeyX;
     Bindings[kControlAction3] = kKeyC;
     Bindings[kControlAction4] = kKeyV;
+}
+
+void ResetControls() {
+    SetDefaultBindings();
+    for (JoystickPort& port : JoystickPorts) port = JoystickPort{};
+    JoystickPortCount = 0;
 }
 
 void ProbeJoysticks() {

@@ -4,11 +4,7 @@
 
 #include <string>
 
-// Binding codes: 0 unbound, 10-254 keyboard keys, 300 and above joystick inputs
-// (port = code / 50 - 6, input = code % 50). Index (player - 1) * 20 + control.
-// Defaults set at start-up, then overwritten by Setup.ini's "Key=" lines; never cleared.
-constexpr int kBindingCount = 101;
-extern int Bindings[kBindingCount];
+#include "core/state.h"
 
 // Controls read by this program (index within a player's 20).
 constexpr int kControlUp = 0;
@@ -34,6 +30,8 @@ extern int JoystickPortCount;  // probed ports, at most 4
 
 // Start-up: player 1's arrows and Z, X, C, V; every other entry unbound.
 void SetDefaultBindings();
+// The default bindings and no joystick ports, as before the start-up probe.
+void ResetControls();
 // Start-up: takes up to 4 attached joysticks with their current axis readings as rest positions;
 // entries above the count are cleared.
 void ProbeJoysticks();

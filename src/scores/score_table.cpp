@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/assets.h"
-#include "app/state.h"
+#include "core/assets.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "platform/platform.h"
 #include "scores/timestamp.h"
@@ -148,6 +148,14 @@ void DrawDetailBox(const Layout& l, const Scores& s) {
 }
 
 }  // namespace
+
+void ResetScoreTable() {
+    std::fill(std::begin(RankSlots), std::end(RankSlots), nullptr);
+    SelectedScore = nullptr;
+    MaxShownScore = 0;
+    GraphScroll = 0;
+    PinnedEntry = 0;
+}
 
 int BitIsSet(int32_t value, int n) {
     if (n < 1 || n > 32) return 0;

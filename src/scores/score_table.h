@@ -31,6 +31,10 @@ extern int32_t PinnedEntry;
 // The record in the detail box, or null; cleared at the start of every drawn call.
 extern Scores* SelectedScore;
 
+// Nothing ranked, selected, scrolled or pinned, as at program start. The rank slots and the
+// selection point into LocalScores, so they go before it does.
+void ResetScoreTable();
+
 // Every frame from the title screen. With visible = 0 it only ranks: nothing is drawn, selected
 // or deleted. With visible = 1 it draws, selects by hover and click, and deletes the selection's
 // games that are neither among its 50 newest nor ranked.

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/player_files.h"
-#include "app/state.h"
-#include "input/fields.h"
-#include "input/text_number.h"
+#include "core/fields.h"
+#include "core/player_files.h"
+#include "core/state.h"
+#include "core/text_number.h"
 #include "platform/platform.h"
 #include "scores/scramble.h"
 
@@ -122,4 +122,10 @@ bool SaveScores() {
     SortScores();
     for (const Scores& record : LocalScores) lines.push_back(ScrambleText(RecordLine(record), ""));
     return SavePlayerFile(kScoreFile, lines);
+}
+
+void ResetScores() {
+    LocalScores.clear();
+    StoredUser.clear();
+    StoredPassword.clear();
 }

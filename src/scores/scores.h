@@ -42,9 +42,11 @@ std::string SafeRecordName(const std::string& name);
 // Stable sort, newest first.
 void SortScores();
 // Reads "nuscores.dat" of the current (game) folder. A file there that cannot be opened or read
-// to its end is kept as it is for the rest of the run (app/player_files.h); the records read
+// to its end is kept as it is for the rest of the run (core/player_files.h); the records read
 // before a read error stay listed.
 void LoadScores();
 // Writes "nuscores.dat" of the current (game) folder anew; false, with the reason logged, when it
 // was not written (the previous file then stays whole), also when it was kept as it is.
 bool SaveScores();
+// No records and no credentials, as before start-up reads the file.
+void ResetScores();

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/state.h"
-#include "input/fields.h"
-#include "input/text_number.h"
+#include "core/fields.h"
+#include "core/state.h"
+#include "core/text_number.h"
 
 std::string DefaultKey;
 

@@ -1,8 +1,8 @@
 // Making timestamps from the platform's date and time texts, and formatting them.
 #include "scores/timestamp.h"
 
-#include "input/fields.h"
-#include "input/text_number.h"
+#include "core/fields.h"
+#include "core/text_number.h"
 #include "platform/platform.h"
 
 namespace {

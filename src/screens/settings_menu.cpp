@@ -6,14 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include "app/assets.h"
-#include "app/display.h"
-#include "app/settings_file.h"
-#include "app/state.h"
+#include "core/assets.h"
+#include "core/fields.h"
+#include "core/settings_file.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "input/controls.h"
-#include "input/fields.h"
 #include "platform/platform.h"
 
 int SettingsSlide = kSettingsSlideHidden;
@@ -39,6 +38,8 @@ constexpr float kDisabledJoystickAlpha = 0.2f;
 // click that lands on Apply while it is still sliding away must not reopen the display inside
 // the reopening.
 bool applying = false;
+
+void (*gDisplayReopen)() = nullptr;  // installed by the program's top
 
 // Arrow presses of this frame, sampled with the clicks at the menu's start so that presses made on
 // another screen, or before the pointer reached the resolution row, are gone when it gets there.
@@ -117,7 +118,7 @@ void ApplyButton() {
             SettingsMenuOpen = 0;
             applying = true;
             WriteSetup();
-            DisplaySetup();
+            if (gDisplayReopen != nullptr) gDisplayReopen();
             applying = false;
             // The reopened display has new font ids; the old one is gone.
             SelectFont(Fonts[kFontOverlay]);
@@ -185,6 +186,8 @@ void AudioColumn() {
 }
 
 }  // namespace
+
+void SetDisplayReopen(void (*reopen)()) { gDisplayReopen = reopen; }
 
 void ResetSettingsMenu() {
     SettingsSlide = kSettingsSlideHidden;

@@ -30,6 +30,11 @@ constexpr int kVolumeSnapHigh = 94;
 // The menu back to hidden, as at program start.
 void ResetSettingsMenu();
 
+// What Apply runs after writing Setup.ini: the display set-up, which reopens the display and
+// reloads every asset. It belongs to the program's top, which installs it at start-up and with
+// every process reset; while none is installed, Apply only writes Setup.ini.
+void SetDisplayReopen(void (*reopen)());
+
 // One frame of the menu: takes the frame's clicks and arrow presses (shown or not, so none waits
 // for a later frame), slides by SettingsMenuOpen, and while any of it shows, draws it and acts on
 // the pointer and keys.

@@ -6,9 +6,9 @@
 #include <iterator>
 #include <string>
 
-#include "app/assets.h"
-#include "app/state.h"
 #include "audio/sfx.h"
+#include "core/assets.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "game/game_assets.h"

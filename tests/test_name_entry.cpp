@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "frame/present.h"
 #include "headless_fixture.h"
-#include "input/text_entry.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "screens/name_entry.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The integer read from a text, with saturation instead of overflow.
-#include "input/text_number.h"
+#include "core/text_number.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 // Debug.txt: plain lines ended by CR LF, each flushed as soon as it is written so that a crash or a
 // kill leaves every line before it on disk. Written with stdio because the platform's text streams
 // offer no flush.
-#include "app/log.h"
+#include "core/log.h"
 
 #include <cstdio>
 

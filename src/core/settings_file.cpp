@@ -1,6 +1,6 @@
 // Reading and writing Setup.ini: a loose line reader (keys in any letter case, unknown lines
 // ignored) and a writer that always produces the same fixed layout.
-#include "app/settings_file.h"
+#include "core/settings_file.h"
 
 #include <algorithm>
 #include <iterator>
@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
-#include "app/player_files.h"
-#include "app/state.h"
-#include "input/controls.h"
-#include "input/fields.h"
-#include "input/text_number.h"
+#include "core/fields.h"
+#include "core/log.h"
+#include "core/player_files.h"
+#include "core/state.h"
+#include "core/text_number.h"
 #include "platform/platform.h"
 
 int AudioDriverLineSeen = 0;

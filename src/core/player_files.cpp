@@ -1,10 +1,10 @@
 // The player's files: which ones could not be read this run, reading them, and saving them with
 // every failure logged.
-#include "app/player_files.h"
+#include "core/player_files.h"
 
 #include <algorithm>
 
-#include "app/log.h"
+#include "core/log.h"
 #include "platform/platform.h"
 
 namespace {

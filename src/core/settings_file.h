@@ -8,7 +8,7 @@ extern int AudioDriverLineSeen;
 // Reads "Setup.ini" of the current folder ("Files/") into Settings and Bindings. Any bytes at all
 // are read by the line rules or ignored; a missing file leaves every value as it was. A file that
 // cannot be opened or read to its end also leaves every value as it was, and is kept as it is
-// for the rest of the run (app/player_files.h).
+// for the rest of the run (core/player_files.h).
 void LoadSetup();
 // Rewrites Setup.ini in its fixed layout beside Debug.txt: "../Setup.ini" from the game folder,
 // or the current folder's when start-up found no game folder. The current folder is the same

@@ -1,5 +1,5 @@
-// Shared assets loaded at every display set-up: fonts, icon strips, logos, badge sound and images,
-// the numbered sound effects; on the first run also the loading screen, the jingle and the scores.
+// The ids of the shared fonts, images and sounds every screen draws and plays with, and the
+// loaders that log a file they cannot use. The ids are filled in by the display set-up.
 #pragma once
 
 #include <string>
@@ -31,34 +31,16 @@ extern int PartnerLogo;     // "Hearthside.png"
 extern int BadgeSound;      // "badgeget.wav": the start-up jingle
 extern int BadgeImages;     // "badges.png" from the game folder, 16 frames of 64 x 64
 
-// Font scale factors and typeface A, both chosen from the display's width in pixels.
-struct FontFactors {
-    float large = 0;  // headline and grid sizes
-    float small = 0;  // the overlay and notice fonts
-};
-FontFactors ChooseFontFactors(int displayWidth);
-std::string TypefaceAFile(int displayWidth);  // "SVBasicManual.ttf" up to 800, else "November.ttf"
-
-// One font to load: file in the common folder and pixel size; an empty file leaves the slot empty.
-struct FontFileAndSize {
-    std::string file;
-    int pixelSize = 0;
-};
-// Every font LoadCommonAssets loads for a display of this width, by slot.
-struct CommonFontPlan {
-    FontFileAndSize fixed[kFontSlots];
-    FontFileAndSize grid[kFontGridSlots];
-};
-CommonFontPlan PlanCommonFonts(int displayWidth);
-
 // Loaders that write one log line naming the file when it cannot be used (missing, truncated or
-// corrupt), and give 0 then. Images are loaded with the handle at their centre (see below).
+// corrupt), and give 0 then. Images are loaded with the handle at their centre when the caller
+// has asked the platform for that.
 int LoadImageLogged(const std::string& file, int flags);
 int LoadStripLogged(const std::string& file, int frameWidth, int frameHeight, int frameCount,
                     int flags);
 int LoadSampleLogged(const std::string& file);
 
-// Loads all of the above from "../Common/" and the game folder; expects the display open and the
-// game folder current, and leaves it current. First run (DisplayOpened 0): the loading screen, the
-// jingle, and LocalScores from the score file; later runs keep this run's LocalScores.
-void LoadCommonAssets();
+// The log line for a file of the current folder that cannot be used: "File missing" or "File
+// unreadable". Each full path is reported once until ForgetUnusableFiles, so a file loaded twice
+// (icons.png, menu.png) or at many sizes (a font) gives one line per loading.
+void LogUnusable(const std::string& file);
+void ForgetUnusableFiles();

@@ -1,5 +1,5 @@
 // The field splitter and the integer read of text formats.
-#include "input/fields.h"
+#include "core/fields.h"
 
 #include <limits>
 #include <string_view>

@@ -1,8 +1,8 @@
 // EditLine and the name entry screen shown after every game.
-#include "input/text_entry.h"
+#include "screens/name_entry.h"
 
-#include "app/assets.h"
-#include "app/state.h"
+#include "core/assets.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "frame/present.h"
 #include "platform/platform.h"

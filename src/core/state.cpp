@@ -1,21 +1,10 @@
 // The process-wide tables of state.h, with the values Main gives them before anything runs.
-#include "app/state.h"
+#include "core/state.h"
 
 #include <algorithm>
 
-#include "app/display.h"
-#include "app/log.h"
-#include "app/player_files.h"
-#include "frame/draw.h"
-#include "frame/present.h"
-#include "audio/sfx.h"
-#include "input/controls.h"
-#include "game/objects.h"
-#include "scores/score_table.h"
-#include "scores/scores.h"
-#include "screens/settings_menu.h"
-
 int Settings[100];
+int Bindings[kBindingCount];
 std::vector<std::string> AudioDrivers;
 
 int DisplayWidth = 800, DisplayHeight = 600;
@@ -50,8 +39,7 @@ void SetDefaultSettings() {
     Settings[AudioDriverIndex] = 0;
 }
 
-void ResetProcessState() {
-    CloseLog();
+void ResetSharedState() {
     SetDefaultSettings();
     AudioDrivers.clear();
     DisplayWidth = 800;
@@ -63,30 +51,9 @@ void ResetProcessState() {
     DisplayModeCount = 0;
     DisplayOpened = 0;
     DisplayOpenings = 0;
-    MovedOffOpenGL = 0;
     for (std::string& line : AboutLines) line.clear();
     LoadingDeadline = 0;
     MouseDriven = 1;
     BadgeCount = 16;
     PlayerName = "Player";
-    ResetDrawTables();
-    ResetFrameState();
-    SetDefaultBindings();
-    for (JoystickPort& port : JoystickPorts) port = JoystickPort{};
-    JoystickPortCount = 0;
-    ResetSoundEffects();
-    ResetSettingsMenu();
-    GameObjects.clear();
-    PointPopups.clear();
-    Notices.clear();
-    // The table's rank slots and selection point into LocalScores, so they go with it.
-    std::fill(std::begin(RankSlots), std::end(RankSlots), nullptr);
-    SelectedScore = nullptr;
-    MaxShownScore = 0;
-    GraphScroll = 0;
-    PinnedEntry = 0;
-    LocalScores.clear();
-    StoredUser.clear();
-    StoredPassword.clear();
-    ResetPlayerFiles();
 }

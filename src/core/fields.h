@@ -1,5 +1,5 @@
 // The one field splitter every text format of the program is read with (numbers in a field are
-// read with input/text_number.h).
+// read with core/text_number.h).
 #pragma once
 
 #include <cstdint>

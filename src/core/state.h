@@ -47,6 +47,13 @@ constexpr int MusicVolume = 13;
 constexpr int AudioDriverIndex = 14;
 extern int Settings[100];
 
+// Control bindings, kept in Setup.ini beside the settings. Codes: 0 unbound, 10-254 keyboard keys,
+// 300 and above joystick inputs (port = code / 50 - 6, input = code % 50). Index (player - 1) * 20
+// + control. Defaults set at start-up by SetDefaultBindings (input/controls.h), then overwritten
+// by Setup.ini's "Key=" lines; never cleared.
+constexpr int kBindingCount = 101;
+extern int Bindings[kBindingCount];
+
 // The numbers Settings[GfxEngine] and Setup.ini give the drawing back ends: 0 OpenGL, 1 "Direct3D 9"
 // (SDL_Renderer), 2 "Direct3D 7" (software). The one place where those numbers meet DrawBackend.
 constexpr int GfxEngineOf(DrawBackend backend) {
@@ -95,6 +102,6 @@ extern std::string PlayerName;       // put into score records; "Player" until r
 // Settings back to the defaults Main sets before reading Setup.ini.
 void SetDefaultSettings();
 
-// Resets every table above, the drawing tables and the frame present's state to the values Main
-// gives them before anything runs, and closes the log. Tests call it to start a fresh process.
-void ResetProcessState();
+// Every table above (but Bindings, whose defaults are the controls') back to the value it has
+// before Main runs.
+void ResetSharedState();

@@ -1,26 +1,17 @@
 // LoadCommonAssets: the framework's shared fonts, icons, logos and jingle from the common folder,
 // then the badge pictures, the numbered effects and (first run only) the scores from the game
 // folder. A file that cannot be used leaves its slot 0 and one log line; loading goes on.
-#include "app/assets.h"
+#include "app/common_assets.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "app/log.h"
-#include "app/state.h"
 #include "audio/sfx.h"
+#include "core/log.h"
+#include "core/state.h"
 #include "frame/draw.h"
 #include "platform/platform.h"
 #include "scores/scores.h"
-
-int Fonts[kFontSlots];
-int FontGrid[kFontGridSlots];
-int IconStrip = 0;
-int IconStripSharp = 0;
-int CommonLogo = 0;
-int PartnerLogo = 0;
-int BadgeSound = 0;
-int BadgeImages = 0;
 
 namespace {
 
@@ -61,18 +52,6 @@ std::string TypefaceFile(int typeface, int displayWidth) {
     if (typeface == 2) return kTypefaceB;
     if (typeface == 3) return kTypefaceC;
     return TypefaceAFile(displayWidth);
-}
-
-// Files reported unusable during this loading, by full path: a file loaded twice (icons.png,
-// menu.png) or at many sizes (a font) is reported once. Emptied when LoadCommonAssets starts.
-std::vector<std::string> gReportedFiles;
-
-void LogUnusable(const std::string& file) {
-    const std::string path = CurrentFolder() + file;
-    if (std::find(gReportedFiles.begin(), gReportedFiles.end(), path) != gReportedFiles.end())
-        return;
-    gReportedFiles.push_back(path);
-    WriteLog(PathKind(file) == 0 ? "\tFile missing : " + file : "\tFile unreadable : " + file);
 }
 
 // Loads the plan; a font file that fails is logged once and not tried again in this run.
@@ -147,28 +126,9 @@ CommonFontPlan PlanCommonFonts(int displayWidth) {
     return plan;
 }
 
-int LoadImageLogged(const std::string& file, int flags) {
-    const int image = LoadImageFile(file, flags);
-    if (image == 0) LogUnusable(file);
-    return image;
-}
-
-int LoadStripLogged(const std::string& file, int frameWidth, int frameHeight, int frameCount,
-                    int flags) {
-    const int image = LoadImageStrip(file, frameWidth, frameHeight, 0, frameCount, flags);
-    if (image == 0) LogUnusable(file);
-    return image;
-}
-
-int LoadSampleLogged(const std::string& file) {
-    const int sample = LoadSample(file);
-    if (sample == 0) LogUnusable(file);
-    return sample;
-}
-
 void LoadCommonAssets() {
     const bool firstRun = DisplayOpened == 0;
-    gReportedFiles.clear();
+    ForgetUnusableFiles();
     // Remembered rather than walked back with "../", so a missing Common/ cannot leave the run in
     // the wrong folder (where the scores would later be saved).
     const std::string gameFolder = CurrentFolder();
