@@ -1,5 +1,6 @@
-# The entry points a person types: make run, make test, make bench; make install, make package,
-# make package-check and make uninstall for an installed game (PREFIX and DESTDIR as usual).
+# The entry points a person types: make run, make test, make check, make bench; make install,
+# make package, make package-check and make uninstall for an installed game (PREFIX and DESTDIR
+# as usual).
 BUILD      ?= build
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
@@ -13,7 +14,7 @@ else
   TEST_FLAGS := -DCMAKE_BUILD_TYPE=Release
 endif
 
-.PHONY: run test bench build bootstrap clean install package package-check uninstall fuzz soak
+.PHONY: run test check bench build bootstrap clean install package package-check uninstall fuzz soak
 
 bootstrap:
 	@scripts/bootstrap
@@ -29,6 +30,13 @@ test: bootstrap
 	cmake -S . -B $(TEST_BUILD) $(TEST_FLAGS) -DCD_WERROR=ON > /dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The quick loop: only the test program is built, and only the tests labelled `unit` run; the
+# whole-program runs (`e2e`) and the soak are left to `make test`.
+check: bootstrap
+	cmake -S . -B $(TEST_BUILD) $(TEST_FLAGS) -DCD_WERROR=ON > /dev/null
+	cmake --build $(TEST_BUILD) -j $(JOBS) --target unit_tests
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -L '^unit$$'
 
 bench: bootstrap
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCD_WERROR=ON > /dev/null

@@ -14,7 +14,7 @@
 #include "draw_fixture.h"
 #include "platform/draw_internal.h"
 #include "platform/render_soft/raster.h"
-#include "raster_reference.h"
+#include "platform/render_soft/raster_plain.h"
 #include "platform/renderer.h"
 
 namespace {
@@ -191,16 +191,18 @@ TEST_F(RendererFixture, NearestKeepsTexelsBilinearBlendsThem) {
 // ---------------------------------------------------------------------------------------------
 // The rasteriser against a plain pixel-by-pixel reference
 // ---------------------------------------------------------------------------------------------
-// Two copies of one back buffer, one filled by the rasteriser and one by the reference.
+// Copies of one back buffer, one filled by the rasteriser and one by the reference; and one by
+// the reference in the rasteriser's bands, as the renderer's threads run it where it is the filler.
 struct RasterPair {
     static constexpr int kWidth = 72, kHeight = 56;
-    std::vector<uint32_t> fast, slow;
+    std::vector<uint32_t> fast, slow, slowInBands;
 
     RasterPair() {
         std::mt19937 bits(7);
         fast.resize(size_t(kWidth) * kHeight);
         for (uint32_t& p : fast) p = bits() | 0xFF000000u;
         slow = fast;
+        slowInBands = fast;
     }
     static soft::Surface Of(std::vector<uint32_t>& pixels) {
         return soft::Surface{pixels.data(), kWidth, kHeight, kWidth};
@@ -209,7 +211,9 @@ struct RasterPair {
     void Fill(const QuadVertex q[4], const QuadPaint& paint, const soft::TextureView* tex, int split) {
         soft::FillQuad(Of(fast), q, paint, tex, 0, split);
         soft::FillQuad(Of(fast), q, paint, tex, split, kHeight);
-        reference::FillQuad(Of(slow), q, paint, tex);
+        soft::FillQuadPlain(Of(slow), q, paint, tex);
+        soft::FillQuadPlain(Of(slowInBands), q, paint, tex, 0, split);
+        soft::FillQuadPlain(Of(slowInBands), q, paint, tex, split, kHeight);
     }
     int FirstDifference() const {
         if (std::memcmp(fast.data(), slow.data(), fast.size() * sizeof(uint32_t)) == 0) return -1;
@@ -312,6 +316,7 @@ static void CheckRandomQuadsAgainstReference() {
                           << (sheet ? sheet->height : 0) << " tint " << int(paint.r) << "," << int(paint.g)
                           << "," << int(paint.b) << " alpha " << paint.alpha << std::hex << " got "
                           << pair.fast[size_t(at)] << " want " << pair.slow[size_t(at)];
+        ASSERT_TRUE(pair.slowInBands == pair.slow) << "quad " << n << ": the reference in bands differs";
     }
 }
 
@@ -354,6 +359,7 @@ TEST(RasterAgainstReference, HugeSheetsReadTheirFarTexels) {
                                  {22, 14, c.u0 + 4, c.v0 + 2}, {10, 14, c.u0, c.v0 + 2}};
         RasterPair pair;
         pair.Fill(q, paint, &view, 12);
+        EXPECT_EQ(pair.FirstDifference(), -1);
         for (int y = 10; y < 14; ++y) {
             for (int x = 10; x < 22; ++x) {
                 const int tx = int(c.u0) + (x - 10) / 3, ty = int(c.v0) + (y - 10) / 2;

@@ -18,7 +18,7 @@
 #include "game/objects.h"
 #include "game/play.h"
 #include "headless_fixture.h"
-#include "raster_reference.h"
+#include "platform/render_soft/raster_plain.h"
 #include "scores/scores.h"
 #include "screens/settings_menu.h"
 #include "screens/title.h"
@@ -139,18 +139,13 @@ protected:
         std::vector<std::vector<uint32_t>> frames;
         auto keep = [&frames, &c] { frames.push_back(GrabScreenPixels(0, 0, c.width, c.height).argb); };
         headless::SetPresentHook([&keep](int) { keep(); });
-        soft::UseQuadFiller(plain ? &PlainFill : nullptr);
+        soft::UseQuadFiller(plain ? &soft::FillQuadPlain : nullptr);
         c.scene();
         if (c.scene == &EngineTestScene) keep();  // its hook replaced ours
         soft::UseQuadFiller(nullptr);
         headless::SetPresentHook(nullptr);
         CloseDisplay();
         return frames;
-    }
-
-    static void PlainFill(const soft::Surface& target, const plat::QuadVertex corners[4],
-                          const plat::QuadPaint& paint, const soft::TextureView* texture) {
-        reference::FillQuad(target, corners, paint, texture);
     }
 
     void TearDown() override {

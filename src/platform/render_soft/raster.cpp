@@ -1,5 +1,7 @@
 // Quad filling for the software renderer: edge setup per quad, then spans per row whose inner loops
 // are instantiated per blend mode and sampling kind, so each loop is branch-free integer code.
+// The spans work in SSE2 lanes, which every x86-64 processor has; a build for a processor without
+// them fills through the plain filler (raster_plain.cpp), which gives the very same pixels.
 #include "platform/render_soft/raster.h"
 
 #include <algorithm>
@@ -15,6 +17,22 @@
 #endif
 
 #include "platform/platform.h"
+#include "platform/render_soft/raster_plain.h"
+
+#if !defined(__SSE2__)
+
+namespace soft {
+
+void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const plat::QuadPaint& paint,
+              const TextureView* texture, int bandBegin, int bandEnd) {
+    FillQuadPlain(target, corners, paint, texture, bandBegin, bandEnd);
+}
+
+void UseWideLanes(bool) {}
+
+}  // namespace soft
+
+#else
 
 namespace soft {
 
@@ -69,7 +87,6 @@ inline void Put(uint32_t& dst, int r, int g, int b, int a) {
     }
 }
 
-#if defined(__SSE2__)
 // One quad's tint and alpha in 16-bit lanes b, g, r, a (two pixels): colour lanes take
 // (c * tint256) >> 8 as ((c * 256) * tint256) >> 16, the alpha lane Div255(c * alpha) as
 // ((c * alpha + 128) * 257) >> 16; one shape for both.
@@ -93,7 +110,6 @@ struct NearestLanes {
     __m128i uSteps, vSteps;   // 0, 1, 2, 3 steps along the row
     __m128i u4, v4;           // four steps
 };
-#endif
 
 // Filtered quads that are neither turned nor sheared (u follows x alone, v follows y alone) sample
 // every row at the same columns: the texel columns and weights of a column are worked out once per
@@ -128,9 +144,7 @@ struct Setup {
     bool nearestRuns = false;          // nearest texels come in runs of two pixels or more
     AxisAlignedCache* axisAligned = nullptr;  // set for filtered quads that take that road
     int32_t duFixed = 0, dvFixed = 0;  // steps along a row in 16.16 fixed point
-#if defined(__SSE2__)
     NearestLanes lanes;
-#endif
 };
 
 // Texel coordinates 16.16 fixed point holds with room for a span's steps.
@@ -192,8 +206,6 @@ inline void FetchNearestScalar(const Setup& s, int32_t uf, int32_t vf, int32_t d
         vf = int32_t(uint32_t(vf) + uint32_t(dv));
     }
 }
-
-#if defined(__SSE2__)
 
 // x / 255 rounded in each 16-bit lane, exact for 0 <= x <= 255 * 255 (as Div255): for y = x + 128
 // in that range, (y * 257) >> 16 equals (y + (y >> 8)) >> 8, as an exhaustive check confirms.
@@ -545,43 +557,6 @@ void FetchBilinear(const Setup& s, int y, int x, int n, uint32_t* out) {
     }
 }
 
-#else
-
-void FetchNearest(const Setup& s, int32_t uf, int32_t vf, int32_t du, int32_t dv, int n, uint32_t* out) {
-    FetchNearestScalar(s, uf, vf, du, dv, n, out);
-}
-
-template <DrawBlend Blend, bool Tinted>
-void Shade(const Setup& s, uint32_t* dst, const uint32_t* src, int n) {
-    for (int i = 0; i < n; ++i) ShadeOne<Blend, Tinted>(s, dst[i], src[i]);
-}
-
-void FetchBilinear(const Setup& s, int y, int x, int n, uint32_t* out) {
-    const TextureView& t = *s.texture;
-    const float yc = float(y);
-    const float uRow = s.u00 + s.dudy * yc, vRow = s.v00 + s.dvdy * yc;
-    const float minX = float(s.texMinX), maxX = float(s.texMaxX);
-    const float minY = float(s.texMinY), maxY = float(s.texMaxY);
-    for (int i = 0; i < n; ++i) {
-        const float xc = float(x + i);
-        const float u = uRow + s.dudx * xc, v = vRow + s.dvdx * xc;
-        // Compared so that a NaN coordinate lands on a bound, as in the SSE2 version.
-        float fu = u - 0.5f, fv = v - 0.5f;
-        fu = fu < maxX ? fu : maxX;
-        fu = fu > minX ? fu : minX;
-        fv = fv < maxY ? fv : maxY;
-        fv = fv > minY ? fv : minY;
-        const int tx = int(fu), ty = int(fv);
-        const int wx = int((fu - float(tx)) * 256.0f), wy = int((fv - float(ty)) * 256.0f);
-        const int tx1 = std::min(tx + 1, s.texMaxX), ty1 = std::min(ty + 1, s.texMaxY);
-        const uint32_t* r0 = t.pixels + size_t(ty) * size_t(t.width);
-        const uint32_t* r1 = t.pixels + size_t(ty1) * size_t(t.width);
-        out[i] = Lerp(Lerp(r0[tx], r0[tx1], wx), Lerp(r1[tx], r1[tx1], wx), wy);
-    }
-}
-
-#endif
-
 // The column blends of texel row `ty` for the cache's columns.
 void BlendColumns(const Setup& s, const AxisAlignedCache& c, int ty, std::vector<uint32_t>& out) {
     const uint32_t* texels = s.texture->pixels + size_t(ty) * size_t(s.texture->width);
@@ -641,7 +616,6 @@ const uint32_t* AxisAlignedRow(const Setup& s, AxisAlignedCache& c, int y, int x
     thread_local std::vector<uint32_t> out;  // one per thread, as the cache
     out.resize(size_t(n) + 4);
     int i = 0;
-#if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), w = _mm_set1_epi16(short(wy)), iw = _mm_set1_epi16(short(256 - wy));
     for (; i + 4 <= n; i += 4) {
         const __m128i ca = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
@@ -653,7 +627,6 @@ const uint32_t* AxisAlignedRow(const Setup& s, AxisAlignedCache& c, int y, int x
         const __m128i hi = lerp(_mm_unpackhi_epi8(ca, zero), _mm_unpackhi_epi8(cb, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + i), _mm_packus_epi16(lo, hi));
     }
-#endif
     for (; i < n; ++i) out[size_t(i)] = Lerp(a[i], b[i], wy);
     return out.data();
 }
@@ -686,14 +659,12 @@ void NearestRuns(const Setup& s, uint32_t* row, int x0, int x1, int32_t uf, int3
             std::fill_n(out, n, opaque);
         } else if ((texel >> 24) != 0) {  // a clear texel is the image's shape, not the draw's colour
             int i = 0;
-#if defined(__SSE2__)
             const LaneTint unused{};
             const __m128i colour = _mm_set1_epi32(int32_t((opaque & 0x00FFFFFFu) | uint32_t(a) << 24));
             for (; i + 4 <= n; i += 4) {
                 __m128i* four = reinterpret_cast<__m128i*>(out + i);
                 _mm_storeu_si128(four, ShadeFour<Blend, true>(unused, colour, _mm_loadu_si128(four)));
             }
-#endif
             for (; i < n; ++i) Put<Blend>(out[i], r, g, b, a);
         }
         uf = int32_t(uint32_t(uf) + uint32_t(n) * uint32_t(du));
@@ -736,7 +707,6 @@ void Span(const Setup& s, uint32_t* row, int y, int origin, int x0, int x1) {
             if constexpr (Blend != kBlendShade) {
                 if (s.nearestRuns) return NearestRuns<Blend>(s, row, x0, x1, uf, vf);
             }
-#if defined(__SSE2__)
             if constexpr (Blend == kBlendAlpha || Blend == kBlendLight || Blend == kBlendShade) {
                 if (!s.hugeTexture) {
 #if defined(CD_WIDE_LANES)
@@ -749,7 +719,6 @@ void Span(const Setup& s, uint32_t* row, int y, int origin, int x0, int x1) {
                     return NearestSpanFused<Blend, false>(s, row, x0, x1, uf, vf);
                 }
             }
-#endif
             for (int x = x0; x < x1; x += kChunk) {
                 const int n = std::min(kChunk, x1 - x);
                 FetchNearest(s, uf, vf, du, dv, n, buffer);
@@ -815,8 +784,6 @@ void TexelRange(float lo, float hi, int size, int& first, int& last) {
 
 // The bounds of four rows at a time, y to y + 3: the columns x0 <= x < x1 whose centres lie
 // between each row's left and right edges.
-#if defined(__SSE2__)
-
 // The rows side by side in four lanes, so the edges' crossings are worked out four rows per lane
 // operation. Each lane does the scalar formula's very float operations, in the same order of
 // minimum and maximum, so the bounds are bit for bit those of one row at a time.
@@ -856,35 +823,6 @@ struct EdgeLanes {
         return _mm_sub_epi32(whole, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(whole), clamped)));
     }
 };
-
-#else
-
-struct EdgeLanes {
-    const Edge* edges;
-    int count;
-    EdgeLanes(const Edge* e, int n) : edges(e), count(n) {}
-
-    void Rows(int y, float width, int32_t* x0, int32_t* x1) const {
-        for (int k = 0; k < 4; ++k) {
-            const float yc = float(y + k) + 0.5f;
-            float left = -kCoordLimit, right = kCoordLimit;
-            for (int i = 0; i < count; ++i) {
-                const Edge& e = edges[i];
-                if (yc < e.topY || yc > e.bottomY) continue;
-                const float x = e.topX + (yc - e.topY) * e.dxdy;
-                if (e.right) {
-                    right = std::min(right, x);
-                } else {
-                    left = std::max(left, x);
-                }
-            }
-            x0[k] = int(std::clamp(std::ceil(left - 0.5f), 0.0f, width));
-            x1[k] = int(std::clamp(std::ceil(right - 0.5f), 0.0f, width));
-        }
-    }
-};
-
-#endif
 
 // The quad's non-horizontal edges into `edges`; returns how many.
 int EdgesOf(const plat::QuadVertex corners[4], bool clockwise, Edge edges[4]) {
@@ -991,7 +929,6 @@ void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const pl
         s.duFixed = ToFixed(s.dudx);
         s.dvFixed = ToFixed(s.dvdx);
         s.nearestRuns = sample == kSampleNearest && s.dvFixed == 0 && s.duFixed > 0 && s.duFixed <= 32768;
-#if defined(__SSE2__)
         if (sample == kSampleNearest && !s.hugeTexture) {
             NearestLanes& k = s.lanes;
             k.tint = MakeLaneTint(s.tintR256, s.tintG256, s.tintB256, s.alpha255);
@@ -1004,7 +941,6 @@ void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const pl
             k.u4 = _mm_set1_epi32(int32_t(du * 4u));
             k.v4 = _mm_set1_epi32(int32_t(dv * 4u));
         }
-#endif
         // One texel per pixel on whole-pixel offsets: a straight copy needs no coordinates.
         if (s.dudx == 1 && s.dvdy == 1 && s.dudy == 0 && s.dvdx == 0) {
             const float offX = s.u00 - 0.5f, offY = s.v00 - 0.5f;
@@ -1065,7 +1001,6 @@ void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const pl
             const int ty = y + s.blitDy;
             if (ty < s.texMinY || ty > s.texMaxY || x0 >= x1) continue;
         }
-#if defined(__SSE2__)
         // Small quads land anywhere in a back buffer larger than the cache: ask for the next rows'
         // pixels now, so the blend does not wait on memory row after row.
         for (int ahead = 1; ahead <= 2 && y + ahead < clipEnd; ++ahead) {
@@ -1073,7 +1008,6 @@ void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const pl
             _mm_prefetch(next + size_t(x0) * 4, _MM_HINT_T0);
             _mm_prefetch(next + size_t(x1 - 1) * 4, _MM_HINT_T0);
         }
-#endif
         span(s, target.pixels + size_t(y) * size_t(target.pitch), y, origin, x0, x1);
     }
 }
@@ -1081,3 +1015,5 @@ void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const pl
 void UseWideLanes(bool allowed) { gWideLanesAllowed = allowed; }
 
 }  // namespace soft
+
+#endif

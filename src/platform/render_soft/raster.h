@@ -33,11 +33,12 @@ struct TextureView {
 void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const plat::QuadPaint& paint,
               const TextureView* texture, int bandBegin = 0, int bandEnd = 1 << 30);
 
-// A quad filler of the same contract as FillQuad over the whole target. Tests hand the software
-// renderer a plain one to compare whole screens with: it then fills every queued quad through it,
-// on one thread, until handed null.
+// A quad filler of FillQuad's contract, FillQuadPlain (raster_plain.h) for one. Tests hand the
+// software renderer the plain one to compare whole screens with: it then fills every queued quad
+// through it, whole, on one thread, until handed null.
 using QuadFiller = void (*)(const Surface& target, const plat::QuadVertex corners[4],
-                            const plat::QuadPaint& paint, const TextureView* texture);
+                            const plat::QuadPaint& paint, const TextureView* texture, int bandBegin,
+                            int bandEnd);
 void UseQuadFiller(QuadFiller filler);
 
 // Processors with 256-bit integer lanes fill some spans eight pixels at a time; tests turn that

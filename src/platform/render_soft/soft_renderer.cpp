@@ -300,7 +300,7 @@ private:
             const SoftTexture* t = q.texture ? Find(q.texture) : nullptr;
             if (q.texture && !t) continue;
             const soft::TextureView view = t ? soft::TextureView{t->pixels.data(), t->width, t->height} : soft::TextureView{};
-            gFiller(target, q.corners, q.paint, t ? &view : nullptr);
+            gFiller(target, q.corners, q.paint, t ? &view : nullptr, 0, height_);
         }
     }
 

@@ -1,45 +1,47 @@
-// The software rasteriser's rules written out one pixel at a time, as the plain reference that
-// the fast paths and whole rendered screens are compared with bit for bit.
-#pragma once
+// The software rasteriser's rules written out one pixel at a time with no shortcuts: coverage by
+// pixel centre with the top-left rule, the affine texel mapping from corners 0, 1 and 3, nearest
+// samples on 16.16 coordinates stepped along the row, bilinear weights in 1/256, and the blends in
+// 8-bit integer arithmetic. The lane code of raster.cpp must reproduce it bit for bit; processors
+// without those lanes fill through it.
+#include "platform/render_soft/raster_plain.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "draw_fixture.h"
-#include "platform/render_soft/raster.h"
-#include "platform/renderer.h"
+#include "platform/platform.h"
 
-// The rasteriser's rules written out one pixel at a time with no shortcuts: coverage by pixel
-// centre with the top-left rule, the affine texel mapping from corners 0, 1 and 3, nearest samples
-// on 16.16 coordinates stepped along the row, bilinear weights in 1/256, and the blends in 8-bit
-// integer arithmetic. The vector paths must reproduce it bit for bit.
-namespace reference {
+namespace soft {
+
+namespace {
 
 using plat::QuadPaint;
 using plat::QuadVertex;
 
-inline int Div255(int x) {
+int Div255(int x) {
     x += 128;
     return (x + (x >> 8)) >> 8;
 }
 
-inline int32_t ToFixed(float texels) {
-    const double x = double(std::clamp(texels, -30000.0f, 30000.0f) * 65536.0f);
+constexpr float kFixedReach = 30000.0f;  // texel coordinates 16.16 holds with room for a span's steps
+
+// Rounded half away from zero; a NaN reads as 0.
+int32_t ToFixed(float texels) {
+    const double x = double(std::clamp(texels, -kFixedReach, kFixedReach) * 65536.0f);
     if (x >= 0) return int32_t(x + 0.5);
     return x < 0 ? -int32_t(0.5 - x) : 0;
 }
 
-inline int Channel(uint32_t c, int shift) { return int(c >> shift & 0xFF); }
+int Channel(uint32_t c, int shift) { return int(c >> shift & 0xFF); }
 
-inline uint32_t Lerp(uint32_t a, uint32_t b, int w) {
+uint32_t Lerp(uint32_t a, uint32_t b, int w) {
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8)
         out |= uint32_t((Channel(a, shift) * (256 - w) + Channel(b, shift) * w) >> 8) << shift;
     return out;
 }
 
-inline void Blend(uint32_t& dst, DrawBlend blend, int r, int g, int b, int a) {
+void Blend(uint32_t& dst, DrawBlend blend, int r, int g, int b, int a) {
     const int src[3] = {r, g, b};
     const int d[3] = {Channel(dst, 16), Channel(dst, 8), Channel(dst, 0)};
     int out[3];
@@ -55,11 +57,15 @@ inline void Blend(uint32_t& dst, DrawBlend blend, int r, int g, int b, int a) {
             default: out[i] = Div255(src[i] * a + d[i] * (255 - a)); break;
         }
     }
-    dst = Argb(255, out[0], out[1], out[2]);
+    dst = 0xFF000000u | uint32_t(out[0]) << 16 | uint32_t(out[1]) << 8 | uint32_t(out[2]);
 }
 
-inline void FillQuad(const soft::Surface& target, const QuadVertex q[4], const QuadPaint& paint,
-              const soft::TextureView* tex) {
+}  // namespace
+
+void FillQuadPlain(const Surface& target, const QuadVertex q[4], const QuadPaint& paint, const TextureView* tex,
+                   int bandBegin, int bandEnd) {
+    if (!target.pixels || target.width <= 0 || target.height <= 0) return;
+    if (tex && (!tex->pixels || tex->width <= 0 || tex->height <= 0)) return;
     constexpr float kLimit = 1.0e7f;
     for (int i = 0; i < 4; ++i)
         if (!(std::fabs(q[i].x) < kLimit && std::fabs(q[i].y) < kLimit)) return;
@@ -73,6 +79,9 @@ inline void FillQuad(const soft::Surface& target, const QuadVertex q[4], const Q
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
     bool blit = false;
     int blitDx = 0, blitDy = 0;
+    // Nearest coordinates count from texel 0, or from the rectangle's corner on sheets larger than
+    // 16.16 fixed point reaches.
+    int originX = 0, originY = 0;
     if (tex) {
         const float e1x = q[1].x - q[0].x, e1y = q[1].y - q[0].y, e2x = q[3].x - q[0].x, e2y = q[3].y - q[0].y;
         const float det = e1x * e2y - e1y * e2x;
@@ -93,6 +102,10 @@ inline void FillQuad(const soft::Surface& target, const QuadVertex q[4], const Q
         maxX = std::clamp(int(std::ceil(uHi)) - 1, minX, tex->width - 1);
         minY = std::clamp(int(std::floor(vLo)), 0, tex->height - 1);
         maxY = std::clamp(int(std::ceil(vHi)) - 1, minY, tex->height - 1);
+        if (float(tex->width) > kFixedReach || float(tex->height) > kFixedReach) {
+            originX = minX;
+            originY = minY;
+        }
         if (dudx == 1 && dvdy == 1 && dudy == 0 && dvdx == 0 && u00 - 0.5f == std::floor(u00 - 0.5f) &&
             v00 - 0.5f == std::floor(v00 - 0.5f)) {
             blit = true;
@@ -105,8 +118,8 @@ inline void FillQuad(const soft::Surface& target, const QuadVertex q[4], const Q
     const bool clockwise = area2 > 0;
     float top = q[0].y, bottom = q[0].y;
     for (int i = 1; i < 4; ++i) top = std::min(top, q[i].y), bottom = std::max(bottom, q[i].y);
-    const int rowBegin = int(std::clamp(std::ceil(top - 0.5f), 0.0f, float(target.height)));
-    const int rowEnd = int(std::clamp(std::ceil(bottom - 0.5f), 0.0f, float(target.height)));
+    const int rowBegin = std::max(bandBegin, int(std::clamp(std::ceil(top - 0.5f), 0.0f, float(target.height))));
+    const int rowEnd = std::min(bandEnd, int(std::clamp(std::ceil(bottom - 0.5f), 0.0f, float(target.height))));
     for (int y = rowBegin; y < rowEnd; ++y) {
         const float yc = float(y) + 0.5f;
         float left = -kLimit, right = kLimit;
@@ -135,8 +148,8 @@ inline void FillQuad(const soft::Surface& target, const QuadVertex q[4], const Q
         const float uRow = u00 + dudy * float(y), vRow = v00 + dvdy * float(y);
         int32_t uf = 0, vf = 0;
         if (x0 < x1) {
-            uf = ToFixed(uRow + dudx * float(x0));
-            vf = ToFixed(vRow + dvdx * float(x0));
+            uf = ToFixed(uRow + dudx * float(x0) - float(originX));
+            vf = ToFixed(vRow + dvdx * float(x0) - float(originY));
         }
         const int32_t du = ToFixed(dudx), dv = ToFixed(dvdx);
         for (int x = x0; x < x1; ++x) {
@@ -149,7 +162,7 @@ inline void FillQuad(const soft::Surface& target, const QuadVertex q[4], const Q
             if (blit) {
                 c = texel(x + blitDx, y + blitDy);
             } else if (!paint.filtered) {
-                c = texel(std::clamp(uf >> 16, minX, maxX), std::clamp(vf >> 16, minY, maxY));
+                c = texel(std::clamp((uf >> 16) + originX, minX, maxX), std::clamp((vf >> 16) + originY, minY, maxY));
                 uf = int32_t(uint32_t(uf) + uint32_t(du));
                 vf = int32_t(uint32_t(vf) + uint32_t(dv));
             } else {
@@ -169,4 +182,4 @@ inline void FillQuad(const soft::Surface& target, const QuadVertex q[4], const Q
     }
 }
 
-}  // namespace reference
+}  // namespace soft
