@@ -113,7 +113,8 @@ void DrawSpriteFrame(int sprite, int count) {
     SetDrawBlend(kBlendSolid);
     SetDrawColor(40, 60, 90);
     SetDrawAlpha(1);
-    DrawFilledRect(0, 0, float(gCore.VirtualWidth), float(gCore.VirtualHeight));  // stands in for the backdrop and logos
+    // Stands in for the backdrop and logos.
+    DrawFilledRect(0, 0, float(gCore.VirtualWidth), float(gCore.VirtualHeight));
     SetDrawBlend(kBlendAlpha);
     for (int i = 0; i <= count; ++i) {
         SetDrawRotation(float(RandomInt(1, 360)));
@@ -265,8 +266,10 @@ void BM_GameFrameCpu(benchmark::State& state) {
     ResetProcessState();
     if (!OpenWith(state, index)) return;
     SetAutoCentreHandle(true);
-    gGameAssets.GameSheet = LoadImageStrip(GameFile("295/gfx.png"), 32, 32, 0, 100, kImageMasked | kImageFiltered);
-    gGameAssets.TwirlImage = LoadImageFile(GameFile("295/twirl.png"), kImageMasked | kImageFiltered);
+    gGameAssets.GameSheet =
+        LoadImageStrip(GameFile("295/gfx.png"), 32, 32, 0, 100, kImageMasked | kImageFiltered);
+    gGameAssets.TwirlImage =
+        LoadImageFile(GameFile("295/twirl.png"), kImageMasked | kImageFiltered);
     if (!gGameAssets.GameSheet) {
         state.SkipWithError("gfx.png not found; build the game folder first");
         CloseAll();

@@ -45,8 +45,8 @@ void Prepare(bool withDisplay) {
         SetVirtualResolution(kW, kH);
         SetAutoCentreHandle(true);
         const std::string folder = std::string(CD_GAME_DIR) + "/Files/295/";
-        gGameAssets.GameSheet = LoadImageStrip(folder + "gfx.png", 32, 32, 0, 100,
-                                   kImageMasked | kImageFiltered);
+        gGameAssets.GameSheet =
+            LoadImageStrip(folder + "gfx.png", 32, 32, 0, 100, kImageMasked | kImageFiltered);
         gGameAssets.TwirlImage = LoadImageFile(folder + "twirl.png", kImageMasked | kImageFiltered);
     }
 }

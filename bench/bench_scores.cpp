@@ -51,8 +51,8 @@ void SetUpTable(const std::string& tag, bool withDisplay = true) {
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(fs::path(CD_GAME_DIR) / "Files/Common", ignored))
         if (entry.path().extension() == ".ttf") {
-            gAssets.Fonts[kFontOverlayHeading] = gAssets.Fonts[kFontNotice] = gAssets.Fonts[kFontDetail] =
-                LoadFont(entry.path().string(), 16, kFontSmooth);
+            gAssets.Fonts[kFontOverlayHeading] = gAssets.Fonts[kFontNotice] =
+                gAssets.Fonts[kFontDetail] = LoadFont(entry.path().string(), 16, kFontSmooth);
             break;
         }
 #endif
@@ -80,7 +80,8 @@ void ScoreTableDrawnFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         gScores.LocalScores = records;
-        gDrawing.DrawCounts[kCountImages] = 0;  // as BeginFrame does, without timing its screen clear
+        // As BeginFrame does, without timing its screen clear
+        gDrawing.DrawCounts[kCountImages] = 0;
         state.ResumeTiming();
         DrawScoreTable(100, 400, 0, 0, 0, 1);
     }
@@ -95,7 +96,8 @@ void ScoreTableDrawnSteady(benchmark::State& state) {
     DrawScoreTable(100, 400, 0, 0, 0, 1);
     state.counters["records"] = static_cast<double>(gScores.LocalScores.size());
     for (auto _ : state) {
-        gDrawing.DrawCounts[kCountImages] = 0;  // as BeginFrame does, without timing its screen clear
+        // As BeginFrame does, without timing its screen clear
+        gDrawing.DrawCounts[kCountImages] = 0;
         DrawScoreTable(100, 400, 0, 0, 0, 1);
     }
     CloseDisplay();

@@ -58,7 +58,8 @@ void TitleFrame(benchmark::State& state) {
     LoadGameImages();
     InitPalette();
     StepPalette(1024);
-    if (gAssets.Fonts[kFontOverlay] == 0 || gAssets.IconStripSharp == 0) state.SkipWithError("game files not built");
+    if (gAssets.Fonts[kFontOverlay] == 0 || gAssets.IconStripSharp == 0)
+        state.SkipWithError("game files not built");
 
     const std::list<Scores> records = MakeRecords(kRecords, pruning ? kRecords : 75);
     gScores.LocalScores = records;

@@ -50,14 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gScores.StoredUser.clear();
     gScores.StoredPassword.clear();
     LoadScores();
-    fuzz::Expect(gScores.LocalScores.size() == first.size(), "every record survives a save and a load");
+    fuzz::Expect(gScores.LocalScores.size() == first.size(),
+                 "every record survives a save and a load");
     size_t i = 0;
     for (const Scores& record : gScores.LocalScores) {
         fuzz::Expect(SameRecord(record, first[i++]), "records are the same after a save and a load");
     }
     // Credentials are two fields of one line split at "|", so only those without "|" come back.
     if (user.find('|') == std::string::npos && password.find('|') == std::string::npos) {
-        fuzz::Expect(gScores.StoredUser == user && gScores.StoredPassword == password, "credentials survive");
+        fuzz::Expect(gScores.StoredUser == user && gScores.StoredPassword == password,
+                     "credentials survive");
     }
     return 0;
 }

@@ -125,16 +125,22 @@ TEST_F(AssetLoading, FillsEverySlotLogsEachStepAndPlaysTheJingle) {
     LoadCommonAssets();
     LoadGameImages();
 
-    for (int slot = 1; slot <= 13; ++slot) EXPECT_NE(gAssets.Fonts[slot], 0) << "Fonts slot " << slot;
+    for (int slot = 1; slot <= 13; ++slot)
+        EXPECT_NE(gAssets.Fonts[slot], 0) << "Fonts slot " << slot;
     for (int slot = 0; slot < 30; ++slot)
         EXPECT_EQ(gAssets.FontGrid[slot] != 0, slot % 10 != 9) << "FontGrid slot " << slot;
     struct Image { const char* name; int id, frames, size; };
     const Image images[] = {
-        {"IconStrip", gAssets.IconStrip, 64, 16},    {"IconStripSharp", gAssets.IconStripSharp, 64, 16},
-        {"BadgeImages", gAssets.BadgeImages, 16, 64}, {"MenuStrip", gGameAssets.MenuStrip, 4, 64},
-        {"MenuStripSharp", gGameAssets.MenuStripSharp, 4, 64}, {"GameSheet", gGameAssets.GameSheet, 100, 32},
-        {"CommonLogo", gAssets.CommonLogo, 1, 0},    {"PartnerLogo", gAssets.PartnerLogo, 1, 0},
-        {"TitleLogo", gGameAssets.TitleLogo, 1, 0},      {"TwirlImage", gGameAssets.TwirlImage, 1, 0},
+        {"IconStrip", gAssets.IconStrip, 64, 16},
+        {"IconStripSharp", gAssets.IconStripSharp, 64, 16},
+        {"BadgeImages", gAssets.BadgeImages, 16, 64},
+        {"MenuStrip", gGameAssets.MenuStrip, 4, 64},
+        {"MenuStripSharp", gGameAssets.MenuStripSharp, 4, 64},
+        {"GameSheet", gGameAssets.GameSheet, 100, 32},
+        {"CommonLogo", gAssets.CommonLogo, 1, 0},
+        {"PartnerLogo", gAssets.PartnerLogo, 1, 0},
+        {"TitleLogo", gGameAssets.TitleLogo, 1, 0},
+        {"TwirlImage", gGameAssets.TwirlImage, 1, 0},
     };
     for (const Image& image : images) {
         ASSERT_NE(image.id, 0) << image.name;
@@ -162,7 +168,8 @@ TEST_F(AssetLoading, FillsEverySlotLogsEachStepAndPlaysTheJingle) {
     EXPECT_EQ(gCore.DisplayOpened, 1);
     EXPECT_EQ(headless::PresentCount(), 1);
     ASSERT_NE(gSfx.SfxChannels[kJingleSlot], 0);
-    const headless::RecordedChannel& jingle = headless::Audio().channels.at(gSfx.SfxChannels[kJingleSlot]);
+    const headless::RecordedChannel& jingle =
+        headless::Audio().channels.at(gSfx.SfxChannels[kJingleSlot]);
     EXPECT_EQ(jingle.sample, gAssets.BadgeSound);
     EXPECT_FLOAT_EQ(jingle.volume, 0.25f);
     EXPECT_TRUE(jingle.playing);
@@ -198,7 +205,9 @@ TEST_F(AssetLoading, BrokenFilesLeaveTheirSlotsEmptyWithOneLogLineEach) {
         {"Common/Hearthside.png", Garbage, {&gAssets.PartnerLogo}},
         {"Common/crockery-drift.png", Truncated, {}},
         {"Common/badgeget.wav", CutShort, {&gAssets.BadgeSound, &gSfx.SfxChannels[kJingleSlot]}},
-        {"Common/SVBasicManual.ttf", Garbage, {&gAssets.Fonts[1], &gAssets.Fonts[9], &gAssets.FontGrid[0], &gAssets.FontGrid[8]}},
+        {"Common/SVBasicManual.ttf",
+         Garbage,
+         {&gAssets.Fonts[1], &gAssets.Fonts[9], &gAssets.FontGrid[0], &gAssets.FontGrid[8]}},
         {"Common/Blue Highway.ttf", CutShort, {&gAssets.Fonts[5], &gAssets.FontGrid[14]}},
         {"Common/Acknowledge TT BRK.ttf", Missing, {&gAssets.Fonts[10], &gAssets.FontGrid[28]}},
         {"295/badges.png", Garbage, {&gAssets.BadgeImages}},

@@ -89,7 +89,8 @@ TEST_F(Controls, HatPresentOnlyWhenItReadsExactlyCentred) {
     std::vector<plat::JoystickReading> sticksAtStart(4, Stick());
     for (int i = 0; i < 4; ++i) sticksAtStart[i].axis[kAxisHat] = kStartReadings[i];
     Probe(sticksAtStart);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(gControls.JoystickPorts[i + 1].hatPresent, kPresent[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(gControls.JoystickPorts[i + 1].hatPresent, kPresent[i]) << i;
 }
 
 TEST_F(Controls, ProbeWithoutJoysticksClearsEveryPort) {

@@ -148,8 +148,9 @@ TEST_F(DisplaySetupTest, FullScreenTakesTheDeepestModeOrFallsBackToAWindow) {
         gCore.Settings[Fullscreen] = 1;
         EXPECT_EQ(ChooseDisplayDepth(), c.depth);
         EXPECT_EQ(gCore.Settings[Fullscreen], 1);
-        const bool posted = !gOverlay.Notices.empty() &&
-                            gOverlay.Notices.back().txt == "Can't set to fullscreen in this resolution.";
+        const bool posted =
+            !gOverlay.Notices.empty() &&
+            gOverlay.Notices.back().txt == "Can't set to fullscreen in this resolution.";
         EXPECT_EQ(posted, c.notice) << c.depth;
     }
     gCore.Settings[Fullscreen] = 0;

@@ -411,7 +411,8 @@ protected:
     std::vector<Scores> StoredRecords() const {
         const std::string before = CurrentFolder();
         const auto keptScores = gScores.LocalScores;
-        const std::string keptName = gCore.PlayerName, keptUser = gScores.StoredUser, keptPassword = gScores.StoredPassword;
+        const std::string keptName = gCore.PlayerName, keptUser = gScores.StoredUser,
+                          keptPassword = gScores.StoredPassword;
         std::vector<Scores> records;
         if (ChangeFolder(FilesPath("295").string())) {
             BuildDefaultKey();

@@ -24,7 +24,8 @@ protected:
         SelectDirect3D7Backend();
         ASSERT_TRUE(OpenDisplay(800, 600, 0, 60));
         SetVirtualResolution(gCore.VirtualWidth, gCore.VirtualHeight);
-        gAssets.IconStripSharp = gAssets.CommonLogo = gAssets.PartnerLogo = 0;  // nothing to draw: the test stays cheap
+        // Nothing to draw: the test stays cheap
+        gAssets.IconStripSharp = gAssets.CommonLogo = gAssets.PartnerLogo = 0;
     }
     void TearDown() override {
         headless::SetPresentHook(nullptr);

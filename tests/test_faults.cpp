@@ -183,7 +183,8 @@ private:
     }
 
     static void ToVirtual(int vx, int vy) {
-        headless::SetMouse(vx * gCore.DisplayWidth / gCore.VirtualWidth, vy * gCore.DisplayHeight / gCore.VirtualHeight);
+        headless::SetMouse(vx * gCore.DisplayWidth / gCore.VirtualWidth,
+                           vy * gCore.DisplayHeight / gCore.VirtualHeight);
     }
 
     void Frame() {
@@ -359,9 +360,10 @@ TEST_F(Faults, FullDiskAtEveryByteOfASaveKeepsTheOldFile) {
     };
     for (const SavedFile& f : kSavedFiles) {
         // Small enough to try every byte count.
-        void (*makeNew)() = f.makeNew == ManyScores ? +[] {
-            gScores.LocalScores = {Record(1, "a"), Record(2, "b"), Record(3, "c")};
-        } : f.makeNew;
+        void (*makeNew)() =
+            f.makeNew == ManyScores
+                ? +[] { gScores.LocalScores = {Record(1, "a"), Record(2, "b"), Record(3, "c")}; }
+                : f.makeNew;
         const std::string newer = Contents(f, makeNew);
         const std::string older = Contents(f, f.makeOld);
         for (int64_t budget = 0; budget <= int64_t(newer.size()); ++budget) {
@@ -559,7 +561,8 @@ TEST_F(Faults, UnreadableFileIsPlayedThroughAndKeptByteForByte) {
         fs::remove_all(gameFolder() / "nuscores.dat");
         WriteBytes(files() / "Setup.ini", setup);
         ASSERT_TRUE(ChangeFolder(gameFolder().string()));
-        for (int i = 0; i < kRecords; ++i) gScores.LocalScores.push_back(Record(100 + i, "earlier"));
+        for (int i = 0; i < kRecords; ++i)
+            gScores.LocalScores.push_back(Record(100 + i, "earlier"));
         ASSERT_TRUE(SaveScores());
         gScores.LocalScores.clear();
         ASSERT_TRUE(ChangeFolder(root.string()));

@@ -59,7 +59,8 @@ protected:
     }
     std::vector<int64_t> RankedScores() const {
         std::vector<int64_t> out;
-        for (int k = 1; k <= kRankSlots && gScoreTable.RankSlots[k]; ++k) out.push_back(gScoreTable.RankSlots[k]->Score);
+        for (int k = 1; k <= kRankSlots && gScoreTable.RankSlots[k]; ++k)
+            out.push_back(gScoreTable.RankSlots[k]->Score);
         return out;
     }
     void Draw(int visible = 1) { DrawScoreTable(kPanelX, kPanelWidth, 0, 0, 0, visible); }

@@ -108,7 +108,7 @@ TEST_F(ScoresFile, RoundTripKeepsEveryField) {
     EXPECT_EQ(back.Best[0], 0);
     for (int k = 1; k <= kBestSlots; ++k) EXPECT_EQ(back.Best[k], full.Best[k]) << k;
     EXPECT_EQ(gScores.LocalScores.back().Name, "padded");  // blanks trimmed, oldest last
-    EXPECT_EQ(gCore.PlayerName, full.Name);              // the file's first record line
+    EXPECT_EQ(gCore.PlayerName, full.Name);                // the file's first record line
 }
 
 TEST_F(ScoresFile, HandWrittenValuesReadAsDefined) {
@@ -235,7 +235,7 @@ TEST_F(ScoresFile, SortAgreesWithCompareAndStaysConsistentForWildTimestamps) {
     EXPECT_LT(b.Compare(a), 0);
     EXPECT_EQ(a.Compare(a), 0);
     gScores.LocalScores = {MakeScore(0, INT64_MIN, "min"), a, MakeScore(0, INT64_MAX, "max"), b,
-                   MakeScore(0, 1LL << 40, "far")};
+                           MakeScore(0, 1LL << 40, "far")};
     SortScores();
     std::string order;
     for (const Scores& s : gScores.LocalScores) order += s.Name + " ";

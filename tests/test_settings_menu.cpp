@@ -404,9 +404,9 @@ TEST_F(SettingsApply, AnImpossibleRequestFallsBackWithoutEndingTheRun) {
         ClickApply();
         EXPECT_EQ(gCore.DisplayWidth, c.displayWidth) << c.what;
         EXPECT_TRUE(DisplayIsOpen()) << c.what;
-        const bool noticed = std::any_of(gOverlay.Notices.begin(), gOverlay.Notices.end(), [](const ment& n) {
-            return n.txt == "Can't set to fullscreen in this resolution.";
-        });
+        const bool noticed = std::any_of(
+            gOverlay.Notices.begin(), gOverlay.Notices.end(),
+            [](const ment& n) { return n.txt == "Can't set to fullscreen in this resolution."; });
         EXPECT_EQ(noticed, c.notice) << c.what;
         EXPECT_EQ(gScores.LocalScores.size(), 1u) << c.what;
         headless::SetDisplayModes(headless::DefaultDisplayModes());

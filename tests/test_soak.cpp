@@ -455,7 +455,8 @@ protected:
     }
 
     void Wander() {
-        PointAt(RandomBetween(-20, gCore.VirtualWidth + 20), RandomBetween(-20, gCore.VirtualHeight + 20));
+        PointAt(RandomBetween(-20, gCore.VirtualWidth + 20),
+                RandomBetween(-20, gCore.VirtualHeight + 20));
         if (Chance(0.3)) Hold(Chance(0.7) ? kMouseLeft : kMouseRight, RandomBetween(1, 4));
         busy = RandomBetween(0, 8);
     }
@@ -511,8 +512,9 @@ protected:
 
     // The twin's pointer is in back-buffer pixels; the screens think in virtual units.
     static void PointAt(int vx, int vy) {
-        headless::SetMouse(int(int64_t(vx) * gCore.DisplayWidth / std::max(gCore.VirtualWidth, 1)),
-                           int(int64_t(vy) * gCore.DisplayHeight / std::max(gCore.VirtualHeight, 1)));
+        headless::SetMouse(
+            int(int64_t(vx) * gCore.DisplayWidth / std::max(gCore.VirtualWidth, 1)),
+            int(int64_t(vy) * gCore.DisplayHeight / std::max(gCore.VirtualHeight, 1)));
     }
     void ClickAt(int vx, int vy, bool right = false) {
         PointAt(vx, vy);

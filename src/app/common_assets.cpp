@@ -69,7 +69,8 @@ void LoadCommonFonts() {
         return font;
     };
     for (int slot = 0; slot < kFontSlots; ++slot) gAssets.Fonts[slot] = load(plan.fixed[slot]);
-    for (int slot = 0; slot < kFontGridSlots; ++slot) gAssets.FontGrid[slot] = load(plan.grid[slot]);
+    for (int slot = 0; slot < kFontGridSlots; ++slot)
+        gAssets.FontGrid[slot] = load(plan.grid[slot]);
 }
 
 // The loading screen the player sees first: the backdrop alone, with the jingle.
@@ -144,7 +145,8 @@ void LoadCommonAssets() {
     WriteLog("\tDefault Icons");
     const int smooth = kImageMasked | kImageFiltered;
     gAssets.IconStrip = LoadStripLogged("icons.png", kIconSize, kIconSize, kIconFrames, smooth);
-    gAssets.IconStripSharp = LoadStripLogged("icons.png", kIconSize, kIconSize, kIconFrames, kImageMasked);
+    gAssets.IconStripSharp =
+        LoadStripLogged("icons.png", kIconSize, kIconSize, kIconFrames, kImageMasked);
     if (!SetApplicationIcon(kWindowIconFile)) LogUnusable(kWindowIconFile);
     WriteLog("\tLogos");
     const bool fiftieth = GameNameA.find("Reel 50") != std::string::npos;
@@ -162,7 +164,8 @@ void LoadCommonAssets() {
         ChangeFolder("../");
         ChangeFolder(GameFolder());
     }
-    gAssets.BadgeImages = LoadStripLogged("badges.png", kBadgeSize, kBadgeSize, kBadgeFrames, smooth);
+    gAssets.BadgeImages =
+        LoadStripLogged("badges.png", kBadgeSize, kBadgeSize, kBadgeFrames, smooth);
 
     WriteLog("");
     WriteLog("Loading Sound effects");

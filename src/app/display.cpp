@@ -141,8 +141,8 @@ void DisplaySetup() {
     }
     SelectBackend();
     const int depth = ChooseDisplayDepth();
-    WriteLog("\tResolution : " + std::to_string(gCore.DisplayWidth) + "x" + std::to_string(gCore.DisplayHeight) +
-             "," + std::to_string(depth));
+    WriteLog("\tResolution : " + std::to_string(gCore.DisplayWidth) + "x" +
+             std::to_string(gCore.DisplayHeight) + "," + std::to_string(depth));
 
     CloseStream(OpenForWriting(kCrashMarker));
     const bool opened = OpenDisplay(gCore.DisplayWidth, gCore.DisplayHeight, depth, kRefreshRate);

@@ -49,7 +49,8 @@ void DrawThanksScreen() {
     const int middle = gCore.VirtualHeight / 2;
     SetFont(kTypefaceA, kHeadingStep);
     SetColour(180, 255, 255);
-    DrawTextAligned(gCore.VirtualWidth / 2, middle, "Thanks for Playing", kAlignCentre, kAlignCentre);
+    DrawTextAligned(gCore.VirtualWidth / 2, middle, "Thanks for Playing", kAlignCentre,
+                    kAlignCentre);
     SetFont(kTypefaceB, kBodyStep);
     for (const ThanksLine& line : kThanksLines) {
         SetColour(float(line.r), float(line.g), float(line.b));

@@ -161,8 +161,9 @@ void ChooseAudioDriver() {
     WriteLog("Setting Audio Driver");
     const int index = gCore.Settings[AudioDriverIndex];
     // An index from Setup.ini may point past the list; then no driver is selected.
-    const std::string name =
-        index >= 0 && index < int(gCore.AudioDrivers.size()) ? gCore.AudioDrivers[index] : std::string();
+    const std::string name = index >= 0 && index < int(gCore.AudioDrivers.size())
+                                 ? gCore.AudioDrivers[index]
+                                 : std::string();
     if (!name.empty() && AudioDriverExists(name)) {
         if (!StartsWithUpper(name, "OPENAL") || OpenALAvailable()) SelectAudioDriver(name);
     }

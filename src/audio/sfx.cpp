@@ -23,7 +23,8 @@ float ClampOrLow(float value, float low, float high) {
 }  // namespace
 
 float SfxVolumeScale() {
-    return float(gCore.Settings[MasterVolume]) * float(gCore.Settings[SoundVolume]) / 100.0f / 100.0f;
+    return float(gCore.Settings[MasterVolume]) * float(gCore.Settings[SoundVolume]) / 100.0f /
+           100.0f;
 }
 
 void PlaySfx(int id, float rate, float volume, float pan) {
@@ -34,7 +35,8 @@ void PlaySfx(int id, float rate, float volume, float pan) {
     if (!device.empty()) WriteLog("\t" + device);
 
     ++gSfx.SfxCursor;
-    if (gSfx.SfxCursor >= kSfxRingEnd || gSfx.SfxCursor < kFirstSfxSlot) gSfx.SfxCursor = kFirstSfxSlot;
+    if (gSfx.SfxCursor >= kSfxRingEnd || gSfx.SfxCursor < kFirstSfxSlot)
+        gSfx.SfxCursor = kFirstSfxSlot;
     volume = ClampOrLow(volume, 0.0f, 1.0f);
     rate = ClampOrLow(rate, kMinSfxRate, kMaxSfxRate);
     pan = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);

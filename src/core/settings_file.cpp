@@ -54,7 +54,8 @@ void ReadSetupLine(const std::string& line) {
     if (key == "AUDIODRIVER") {
         gCore.AudioDriverLineSeen = 1;
         for (size_t i = 0; i < gCore.AudioDrivers.size(); ++i)
-            if (gCore.AudioDrivers[i] == value) gCore.Settings[AudioDriverIndex] = static_cast<int>(i);
+            if (gCore.AudioDrivers[i] == value)
+                gCore.Settings[AudioDriverIndex] = static_cast<int>(i);
     }
     if (key == "FULLSCREEN" && (upperValue == "TRUE" || upperValue == "ON")) {
         gCore.Settings[Fullscreen] = 1;

@@ -79,7 +79,8 @@ struct CoreState {
     // SetDefaultBindings (input/controls.h), then overwritten by Setup.ini's "Key=" lines.
     int Bindings[kBindingCount] = {};
 
-    // Audio back-end names as the platform listed them at start-up (index 0 first); written by Main.
+    // Audio back-end names as the platform listed them at start-up (index 0 first); written by
+    // Main.
     std::vector<std::string> AudioDrivers;
     // 1 when LoadSetup read a line with the key "AUDIODRIVER"; the automatic audio back-end choice
     // of start-up is skipped then. Written only by the settings file's reader.
@@ -89,7 +90,7 @@ struct CoreState {
     // displays they open); read by every screen.
     int DisplayWidth = 800, DisplayHeight = 600;   // the opened back buffer, pixels
     int VirtualWidth = 1280, VirtualHeight = 960;  // the logical size screens draw in
-    int DisplayModeWidths[kMaxDisplayModes] = {};   // accepted sizes from index 1
+    int DisplayModeWidths[kMaxDisplayModes] = {};  // accepted sizes from index 1
     int DisplayModeHeights[kMaxDisplayModes] = {};
     int DisplayModeCount = 0;
     int DisplayOpened = 0;  // 1 once the first loading screen has been shown
@@ -99,10 +100,10 @@ struct CoreState {
 
     // Run-wide values set during start-up (Main); PlayerName also by the score file's reader (the
     // newest record's name) and by the name entry.
-    std::string AboutLines[100];  // lines 1-37, shown by the title screen's About tab
-    int LoadingDeadline = 0;      // ms: the title screen waits for it after loading
-    int MouseDriven = 1;          // 1: the game is played with the mouse
-    int BadgeCount = 16;          // badges shown per score record
+    std::string AboutLines[100];        // lines 1-37, shown by the title screen's About tab
+    int LoadingDeadline = 0;            // ms: the title screen waits for it after loading
+    int MouseDriven = 1;                // 1: the game is played with the mouse
+    int BadgeCount = 16;                // badges shown per score record
     std::string PlayerName = "Player";  // put into score records; "Player" until replaced
 };
 extern CoreState gCore;

@@ -123,7 +123,8 @@ float Clamp(float value, float low, float high) {
 }
 
 bool MouseOver(int x, int y, int w, int h) {
-    return gFrame.FrameMouseX > x && gFrame.FrameMouseY > y && gFrame.FrameMouseX < x + w && gFrame.FrameMouseY < y + h;
+    return gFrame.FrameMouseX > x && gFrame.FrameMouseY > y && gFrame.FrameMouseX < x + w &&
+           gFrame.FrameMouseY < y + h;
 }
 
 void DrawBackground() {
@@ -140,7 +141,8 @@ void DrawBackground() {
         brightness += 1;
         SetColour(brightness * gDrawing.BackdropTint[0], brightness * gDrawing.BackdropTint[1],
                   brightness * gDrawing.BackdropTint[2]);
-        DrawFilledRect(kStripeLeft, i * kStripeSpacing, gCore.VirtualWidth + kStripeOverhang, kStripeHeight);
+        DrawFilledRect(kStripeLeft, i * kStripeSpacing, gCore.VirtualWidth + kStripeOverhang,
+                       kStripeHeight);
     }
     ResetDrawState();
 }

@@ -31,9 +31,10 @@ constexpr int kParticleBudget = 500;
 // The logos at slide position t: from off screen (t < 0) to their resting places (t = 1).
 void DrawLogos(float t) {
     SetScale(kLogoScale);
-    DrawImageFrame(gAssets.CommonLogo, float(gCore.VirtualWidth) * kLogoRest * t, float(gCore.VirtualHeight) * kLogoRest,
-                   0);
-    DrawImageFrame(gAssets.PartnerLogo, float(gCore.VirtualWidth) - float(gCore.VirtualWidth) * kLogoRest * t,
+    DrawImageFrame(gAssets.CommonLogo, float(gCore.VirtualWidth) * kLogoRest * t,
+                   float(gCore.VirtualHeight) * kLogoRest, 0);
+    DrawImageFrame(gAssets.PartnerLogo,
+                   float(gCore.VirtualWidth) - float(gCore.VirtualWidth) * kLogoRest * t,
                    float(gCore.VirtualHeight) - float(gCore.VirtualHeight) * kLogoRest, 0);
     SetScale(1);
 }
@@ -128,7 +129,8 @@ void EngineTest(int targetFps, int spriteScale) {
         gCore.Settings[SlowSystem] = 1;
     }
     gDrawing.DrawBudgets[kCountGlow] = std::max(gDrawing.DrawBudgets[kCountGlow], kMinGlowBudget);
-    gDrawing.DrawBudgets[kCountParticles] = std::max(gDrawing.DrawBudgets[kCountParticles], kMinParticleBudget);
+    gDrawing.DrawBudgets[kCountParticles] =
+        std::max(gDrawing.DrawBudgets[kCountParticles], kMinParticleBudget);
     if (gEngineTest.TargetFrameRate == kSlowSystemFrameRate)
         WriteLog("Settings Overwritten, Set to Default Lower Limits at 30fps.");
     WriteLog("");

@@ -36,7 +36,8 @@ void StepPalette(int step) {
 
 void SetPaletteColour(int k) {
     if (k < 0 || k >= kPaletteColours) k = kPaletteFallbackColour;
-    SetColour(float(gPalette.Palette[3 * k]), float(gPalette.Palette[3 * k + 1]), float(gPalette.Palette[3 * k + 2]), 1.0f);
+    SetColour(float(gPalette.Palette[3 * k]), float(gPalette.Palette[3 * k + 1]),
+              float(gPalette.Palette[3 * k + 2]), 1.0f);
 }
 
 void ResetPalette() { gPalette = {}; }

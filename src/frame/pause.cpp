@@ -85,7 +85,8 @@ GameEnd PauseMenu() {
     // Pause screens are centre-handled like every image of the program, so the snapshot turns
     // about the middle of the screen.
     SetAutoCentreHandle(true);
-    const int snapshot = CreateBlankImage(gCore.DisplayWidth, gCore.DisplayHeight, 1, kImageFiltered);
+    const int snapshot =
+        CreateBlankImage(gCore.DisplayWidth, gCore.DisplayHeight, 1, kImageFiltered);
     GrabScreenToImage(snapshot, 0, 0, 0);
 
     float spin = 0.0f;

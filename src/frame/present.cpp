@@ -56,7 +56,8 @@ bool AltF4Down() {
 void FollowWindow() {
     const int visible = WindowIsVisible() ? 1 : 0;
     if (gFrame.PauseState != 1) gFrame.PauseForHiddenWindow = 0;
-    if (visible == 0 && gFrame.WindowWasVisible == 1 && gFrame.PauseState == 1) gFrame.PauseForHiddenWindow = 1;
+    if (visible == 0 && gFrame.WindowWasVisible == 1 && gFrame.PauseState == 1)
+        gFrame.PauseForHiddenWindow = 1;
     gFrame.WindowWasVisible = visible;
     SuspendDrawing(visible == 0 && gFrame.PauseForHiddenWindow == 0);
 }
@@ -125,7 +126,8 @@ GameEnd FramePresent(int showPointer) {
 
     gFrame.FrameTime = Millis() - gFrame.LastFrameEnd;
     // The pacing makes FrameTime at least 15 ms; the guard only matters for a clock that jumps.
-    gFrame.FrameRate = (1000 / (gFrame.FrameTime > 0 ? gFrame.FrameTime : 1) + 2 * gFrame.FrameRate) / 3;
+    gFrame.FrameRate =
+        (1000 / (gFrame.FrameTime > 0 ? gFrame.FrameTime : 1) + 2 * gFrame.FrameRate) / 3;
     gFrame.LastFrameEnd = Millis();
 
     gFrame.SkipFrame = 1 - gFrame.SkipFrame;

@@ -24,7 +24,7 @@ struct FrameState {
     // which samples them for itself and clears the left one when one of its controls used it,
     // then samples them again for the screens at the frame's end.
     int FrameClickLeft = 0, FrameClickRight = 0;
-    int WindowWasVisible = 1;  // the window could be seen at the last frame end
+    int WindowWasVisible = 1;      // the window could be seen at the last frame end
     int PauseForHiddenWindow = 0;  // 1: the game's window went out of sight; the next frame pauses
 };
 extern FrameState gFrame;

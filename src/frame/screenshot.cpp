@@ -57,8 +57,8 @@ void TakeScreenshot() {
     for (uint32_t& argb : pixels.argb) argb |= kOpaque;
 
     SelectFont(gAssets.Fonts[kFontHeadline]);
-    DrawTextAligned(gCore.VirtualWidth / 2, gCore.VirtualHeight / 2 - kMessageOffset, "Saving Screenshot",
-                    kAlignCentre, kAlignCentre);
+    DrawTextAligned(gCore.VirtualWidth / 2, gCore.VirtualHeight / 2 - kMessageOffset,
+                    "Saving Screenshot", kAlignCentre, kAlignCentre);
     SelectFont(gAssets.Fonts[kFontSubheadline]);
     DrawTextAligned(gCore.VirtualWidth / 2, gCore.VirtualHeight / 2 + kMessageOffset,
                     "Sometimes, this takes a while!", kAlignCentre, kAlignCentre);

@@ -20,7 +20,8 @@ void LoadGameImages() {
     const int smooth = kImageMasked | kImageFiltered;
     gGameAssets.TitleLogo = LoadImageLogged("logo.png", smooth);
     gGameAssets.MenuStrip = LoadStripLogged("menu.png", kMenuCell, kMenuCell, kMenuCells, smooth);
-    gGameAssets.MenuStripSharp = LoadStripLogged("menu.png", kMenuCell, kMenuCell, kMenuCells, kImageMasked);
+    gGameAssets.MenuStripSharp =
+        LoadStripLogged("menu.png", kMenuCell, kMenuCell, kMenuCells, kImageMasked);
     gGameAssets.GameSheet = LoadStripLogged("gfx.png", kSheetCell, kSheetCell, kSheetCells, smooth);
     gGameAssets.TwirlImage = LoadImageLogged("twirl.png", smooth);
 }

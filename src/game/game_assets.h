@@ -7,8 +7,8 @@ struct GameAssets {
     int TitleLogo = 0;       // "logo.png": the title screen's logo
     int MenuStrip = 0;       // "menu.png": 4 cells of 64 x 64, filtered (the soft copy)
     int MenuStripSharp = 0;  // "menu.png": the same cells unfiltered (the crisp copy)
-    int GameSheet = 0;   // "gfx.png", 32 x 32 cells: head 0-7, plate 10, intruder 11, pickup 13
-    int TwirlImage = 0;  // "twirl.png": the burst effects' swirl
+    int GameSheet = 0;       // "gfx.png", 32 x 32 cells: head 0-7, plate 10, intruder 11, pickup 13
+    int TwirlImage = 0;      // "twirl.png": the burst effects' swirl
 };
 extern GameAssets gGameAssets;
 // No ids, as at program start.

@@ -44,8 +44,8 @@ extern GameState gGame;
 // No game, as at program start.
 void ResetGame();
 
-// Adds points to gGame.GameScore (its only way to grow) and floats them up from (x, y) as a pop-up of
-// the overlay (frame/overlay.h).
+// Adds points to gGame.GameScore (its only way to grow) and floats them up from (x, y) as a pop-up
+// of the overlay (frame/overlay.h).
 void AwardPoints(int points, int x, int y, int r, int g, int b);
 
 // Per-kind rules, in the order the game loop runs them for one object (see RunObjectPass in

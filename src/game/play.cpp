@@ -109,8 +109,8 @@ void GrabOrRelease(GameRun& run, ect& plate) {
     if (run.holding && !buttonDown) {
         if (run.held) {
             ect& h = *run.held;
-            if (h.x < kEdgeRelease || h.y < kEdgeRelease || h.x > gCore.VirtualWidth - kEdgeRelease ||
-                h.y > gCore.VirtualHeight - kEdgeRelease)
+            if (h.x < kEdgeRelease || h.y < kEdgeRelease ||
+                h.x > gCore.VirtualWidth - kEdgeRelease || h.y > gCore.VirtualHeight - kEdgeRelease)
                 h.x = kLostPlateX;
         }
         run.held = nullptr;
@@ -129,8 +129,8 @@ void RunPlate(GameRun& run, ect& plate) {
 void RunIntruder(GameRun& run, ect& o) {
     StepIntruder(o);
     run.intruders += 1;
-    if (ImagesOverlap(gGameAssets.GameSheet, int(o.x), int(o.y), kIntruderFrame, gGameAssets.GameSheet, HalfWidth(),
-                      HalfHeight(), kHeadTestFrame)) {
+    if (ImagesOverlap(gGameAssets.GameSheet, int(o.x), int(o.y), kIntruderFrame,
+                      gGameAssets.GameSheet, HalfWidth(), HalfHeight(), kHeadTestFrame)) {
         run.endCode = GameEnd::kIntruderAtHead;
         PlaySfx(kSfxHeadHit, 1, 1, 0);
     }

@@ -138,7 +138,8 @@ int ScanAnyInput() {
     if (KeyIsDown(kKeyF11) || KeyIsDown(kKeyF12)) return 0;
     for (int key = 1; key <= kLastScanKey; ++key)
         if (KeyIsDown(key)) return key;
-    for (int entry = 1; entry <= gControls.JoystickPortCount && entry <= kMaxJoystickPorts; ++entry) {
+    for (int entry = 1; entry <= gControls.JoystickPortCount && entry <= kMaxJoystickPorts;
+         ++entry) {
         const JoystickPort& rest = gControls.JoystickPorts[entry];
         if (!rest.enabled || !StillAttached(entry)) continue;
         int port = entry - 1;

@@ -51,7 +51,8 @@ void DrawGraphAndPrune(const Layout& l, const Selection& sel) {
             continue;
         }
         ++n;
-        if (n == gScoreTable.PinnedEntry && gScoreTable.PinnedEntry < kRowPinBase && gScoreTable.SelectedScore == nullptr)
+        if (n == gScoreTable.PinnedEntry && gScoreTable.PinnedEntry < kRowPinBase &&
+            gScoreTable.SelectedScore == nullptr)
             gScoreTable.SelectedScore = &s;
         const bool doomed = n > kKeptRecentGames && !IsRanked(&s);
         if (x > l.p + 1) {
@@ -75,7 +76,8 @@ void DrawGraphAndPrune(const Layout& l, const Selection& sel) {
             }
             x -= kGraphColumnWidth;
         }
-        if (gScoreTable.SelectedScore == &s && leftDown && n < kRowPinBase) gScoreTable.PinnedEntry = n;
+        if (gScoreTable.SelectedScore == &s && leftDown && n < kRowPinBase)
+            gScoreTable.PinnedEntry = n;
         if (doomed) {
             // The detail box must never show a record that no longer exists.
             if (gScoreTable.SelectedScore == &s) gScoreTable.SelectedScore = nullptr;
@@ -90,7 +92,8 @@ void DrawGraphAndPrune(const Layout& l, const Selection& sel) {
 void ScrollGraph(const Layout& l) {
     if (MouseOver(l.v - l.b - 32, l.base - kGraphHeight, 64, kGraphHeight) &&
         gScoreTable.GraphScroll < kGraphScrollMax)
-        gScoreTable.GraphScroll = std::min(gScoreTable.GraphScroll + kGraphScrollStep, kGraphScrollMax);
+        gScoreTable.GraphScroll =
+            std::min(gScoreTable.GraphScroll + kGraphScrollStep, kGraphScrollMax);
     if (MouseOver(l.v - 32, l.base - kGraphHeight, 62, kGraphHeight) && gScoreTable.GraphScroll > 0)
         gScoreTable.GraphScroll = std::max(gScoreTable.GraphScroll - kGraphScrollStep, 0);
 }
@@ -101,7 +104,8 @@ void DrawRankingRows(const Layout& l) {
     for (int k = 1; k <= kRankSlots; ++k) {
         Scores* s = gScoreTable.RankSlots[k];
         if (s == nullptr) continue;
-        if (gScoreTable.PinnedEntry == kRowPinBase + k && gScoreTable.SelectedScore == nullptr) gScoreTable.SelectedScore = s;
+        if (gScoreTable.PinnedEntry == kRowPinBase + k && gScoreTable.SelectedScore == nullptr)
+            gScoreTable.SelectedScore = s;
         SetColour(255, 255, 255, 1);
         const int rowY = l.top + kRowHeight * (k - 1);
         if (MouseOver(l.p + 9, rowY, l.b, kRowHeight + 1)) {
@@ -138,7 +142,8 @@ void DrawDetailBox(const Layout& l, const Scores& s) {
     for (int n = 1; n <= gCore.BadgeCount; ++n) {
         SetDrawAlpha(1);
         if (BitIsSet(s.Badges, n))
-            DrawSprite(gAssets.BadgeImages, l.p + 11 + kBadgeSpacing * (n - 1), l.base - 629, n - 1);
+            DrawSprite(gAssets.BadgeImages, l.p + 11 + kBadgeSpacing * (n - 1), l.base - 629,
+                       n - 1);
     }
     SetScale(1);
 }
@@ -164,9 +169,11 @@ void RankScores(int gameMode, int level, int gameFlags) {
         // strictly lower score is where this one goes: equal scores keep the newer game above.
         int pos = 0;
         for (int k = 1; k <= kRankSlots && pos == 0; ++k)
-            if (gScoreTable.RankSlots[k] == nullptr || gScoreTable.RankSlots[k]->Score < s.Score) pos = k;
+            if (gScoreTable.RankSlots[k] == nullptr || gScoreTable.RankSlots[k]->Score < s.Score)
+                pos = k;
         if (pos == 0) continue;
-        for (int k = kRankSlots; k > pos; --k) gScoreTable.RankSlots[k] = gScoreTable.RankSlots[k - 1];
+        for (int k = kRankSlots; k > pos; --k)
+            gScoreTable.RankSlots[k] = gScoreTable.RankSlots[k - 1];
         gScoreTable.RankSlots[pos] = &s;
     }
     if (gScoreTable.MaxShownScore == 0) gScoreTable.MaxShownScore = 1;

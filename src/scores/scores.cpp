@@ -87,7 +87,8 @@ void SortScores() {
     // Newest first and stable. Ordering by the whole 64-bit timestamp agrees with Compare for any
     // two moments less than 68 years apart, and stays a consistent order for hand-edited values
     // where Compare's 32-bit difference would wrap and could contradict itself.
-    gScores.LocalScores.sort([](const Scores& a, const Scores& b) { return a.Timestamp > b.Timestamp; });
+    gScores.LocalScores.sort(
+        [](const Scores& a, const Scores& b) { return a.Timestamp > b.Timestamp; });
 }
 
 void LoadScores() {
@@ -119,7 +120,8 @@ bool SaveScores() {
     std::vector<std::string> lines;
     lines.push_back(ScrambleText(gScores.StoredUser + "|" + gScores.StoredPassword, CredentialKey));
     SortScores();
-    for (const Scores& record : gScores.LocalScores) lines.push_back(ScrambleText(RecordLine(record), ""));
+    for (const Scores& record : gScores.LocalScores)
+        lines.push_back(ScrambleText(RecordLine(record), ""));
     return SavePlayerFile(kScoreFile, lines);
 }
 

@@ -47,12 +47,13 @@ void EnterNameScreen() {
 
         SetColour(0, 255, 0);
         SelectFont(gAssets.Fonts[kFontSubheadline]);
-        DrawTextAligned(gCore.VirtualWidth / 2, gCore.VirtualHeight / 2 - kTitleRise, "Enter Your Name",
-                        kAlignCentre, kAlignCentre);
+        DrawTextAligned(gCore.VirtualWidth / 2, gCore.VirtualHeight / 2 - kTitleRise,
+                        "Enter Your Name", kAlignCentre, kAlignCentre);
         SelectFont(gAssets.Fonts[kFontHeadline]);
         const char* cursor = Milliseconds() % (2 * kCursorBlinkMs) < kCursorBlinkMs ? "_" : " ";
-        DrawTextAligned(gCore.VirtualWidth / 2 - TextWidthOf(gCore.PlayerName) / 2, gCore.VirtualHeight / 2,
-                        gCore.PlayerName + cursor, kAlignStart, kAlignCentre);
+        DrawTextAligned(gCore.VirtualWidth / 2 - TextWidthOf(gCore.PlayerName) / 2,
+                        gCore.VirtualHeight / 2, gCore.PlayerName + cursor, kAlignStart,
+                        kAlignCentre);
 
         done = KeyHits(kKeyReturn) != 0 || MouseIsDown(1) || KeyIsDown(kKeyEscape);
         FramePresent(1);

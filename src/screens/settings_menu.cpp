@@ -79,12 +79,15 @@ void DrawBacking() {
     ResetDrawState();
     SetBlendMode(kBlendCodeShade);
     SetColour(40, 40, 40, 0.8f);
-    DrawFilledRect(0, 0, float(gCore.VirtualWidth), float(gSettingsMenu.SettingsSlide - kSettingsSlideHidden));
+    DrawFilledRect(0, 0, float(gCore.VirtualWidth),
+                   float(gSettingsMenu.SettingsSlide - kSettingsSlideHidden));
     SetBlendMode(kBlendCodeAlpha);
     SetColour(80, 80, 80, 0.4f);
-    DrawFilledRect(0, 0, float(gCore.VirtualWidth), float(gSettingsMenu.SettingsSlide - kSettingsSlideHidden - 2));
+    DrawFilledRect(0, 0, float(gCore.VirtualWidth),
+                   float(gSettingsMenu.SettingsSlide - kSettingsSlideHidden - 2));
     SetColour(180, 255, 180, 1);
-    DrawFilledRect(0, float(gSettingsMenu.SettingsSlide - kSettingsSlideHidden - 2), float(gCore.VirtualWidth), 2);
+    DrawFilledRect(0, float(gSettingsMenu.SettingsSlide - kSettingsSlideHidden - 2),
+                   float(gCore.VirtualWidth), 2);
 }
 
 void ResolutionRow() {
@@ -97,9 +100,10 @@ void ResolutionRow() {
         if (arrows.previous || gFrame.FrameClickRight != 0) StepDisplayMode(-1);
     }
     SetScale(1);
-    DrawTextAligned(kGraphicsX, 108 + gSettingsMenu.SettingsSlide,
-                    std::to_string(gCore.Settings[Width]) + "x" + std::to_string(gCore.Settings[Height]),
-                    kAlignStart, kAlignStart);
+    DrawTextAligned(
+        kGraphicsX, 108 + gSettingsMenu.SettingsSlide,
+        std::to_string(gCore.Settings[Width]) + "x" + std::to_string(gCore.Settings[Height]),
+        kAlignStart, kAlignStart);
     const QualityText quality = QualityFor(gCore.Settings[Height]);
     SetColour(float(quality.r), float(quality.g), float(quality.b));
     DrawTextAligned(80, 128 + gSettingsMenu.SettingsSlide, quality.text, kAlignStart, kAlignStart);
@@ -131,7 +135,8 @@ void ApplyButton() {
 
 void GraphicsColumn() {
     SetMenuGreen();
-    DrawTextAligned(kGraphicsX, gSettingsMenu.SettingsSlide + 4, "Graphics", kAlignStart, kAlignStart);
+    DrawTextAligned(kGraphicsX, gSettingsMenu.SettingsSlide + 4, "Graphics", kAlignStart,
+                    kAlignStart);
     CycleOption(Fullscreen, kGraphicsX, 30, kIconWindowMode, "Windowed", "Fullscreen", "", "", "",
                 "");
     ResolutionRow();
@@ -171,7 +176,8 @@ void AudioColumn() {
     CycleOption(AudioDriverIndex, ax, 20, kIconAudioDriver, "AUDIO", "", "", "", "", "");
     SetScale(1);
     SetColour(255, 180, 180, 1);
-    DrawTextAligned(ax, gSettingsMenu.SettingsSlide + 50, "Changes require a Restart", kAlignStart, kAlignStart);
+    DrawTextAligned(ax, gSettingsMenu.SettingsSlide + 50, "Changes require a Restart", kAlignStart,
+                    kAlignStart);
     const struct {
         int slot;
         const char* label;
@@ -179,8 +185,8 @@ void AudioColumn() {
     } volumes[] = {{MasterVolume, "Master Volume", 70}, {SoundVolume, "Sounds", 120},
                    {MusicVolume, "Music", 170}};
     for (const auto& volume : volumes) {
-        gCore.Settings[volume.slot] =
-            SnapVolume(Slider(gCore.Settings[volume.slot], ax, gSettingsMenu.SettingsSlide + volume.y, volume.label));
+        gCore.Settings[volume.slot] = SnapVolume(Slider(
+            gCore.Settings[volume.slot], ax, gSettingsMenu.SettingsSlide + volume.y, volume.label));
     }
     JoystickList(ax);
 }
@@ -250,7 +256,8 @@ int CycleOption(int setting, int x, int y, int firstFrame, const std::string& la
         DrawSprite(gAssets.IconStripSharp, x, y + s, frame);
         return 0;
     }
-    DrawGlowSprite(gAssets.IconStripSharp, x, y + s, frame, gAssets.IconStrip, kGlowScale, kGlowAlpha);
+    DrawGlowSprite(gAssets.IconStripSharp, x, y + s, frame, gAssets.IconStrip, kGlowScale,
+                   kGlowAlpha);
     if (gFrame.FrameClickLeft != 0 && setting >= 0 && setting < kSettingSlots)
         gCore.Settings[setting] = NextOptionValue(current, count);
     return 1;
@@ -278,7 +285,8 @@ void SettingsMenu() {
     gFrame.FrameClickRight = MouseHits(2);
     arrows = SampleArrowPresses();
 
-    if (gFrame.SettingsMenuOpen == 1 && gSettingsMenu.SettingsSlide < 0) gSettingsMenu.SettingsSlide += kSettingsSlideStep;
+    if (gFrame.SettingsMenuOpen == 1 && gSettingsMenu.SettingsSlide < 0)
+        gSettingsMenu.SettingsSlide += kSettingsSlideStep;
     if (gFrame.SettingsMenuOpen == 0 && gSettingsMenu.SettingsSlide > kSettingsSlideHidden)
         gSettingsMenu.SettingsSlide -= kSettingsSlideStep;
     if (gSettingsMenu.SettingsSlide <= kSettingsSlideHidden) return;

@@ -150,7 +150,8 @@ void DrawHints() {
     ResetDrawState();
     SetColour(255, 255, 255);
     SetFont(2, small ? 4 : 3);
-    if (gCore.Settings[Width] == kDefaultWidth && Milliseconds() % kBlinkPeriodMs < kBlinkPeriodMs / 2)
+    if (gCore.Settings[Width] == kDefaultWidth &&
+        Milliseconds() % kBlinkPeriodMs < kBlinkPeriodMs / 2)
         SetColour(255, 255, 0);
     DrawTextAligned(4, 4, "Hit [Tab] for settings", kAlignStart, kAlignStart);
     SetColour(180, 255, 180);
@@ -186,7 +187,8 @@ void StartArea(TitleRun& run, const TitleLayout& at) {
     SetColour(255, 150, 150, 1);
     if (MouseOver(at.stageX - 400, h / 2 - kSlidePerStep * run.introStep + 660, 600, 280)) {
         SetColour(255, 255, 255, 1);
-        if (run.buttonWasDown && !run.startLatch && gSettingsMenu.SettingsSlide < kStartBlockedFromSlide)
+        if (run.buttonWasDown && !run.startLatch &&
+            gSettingsMenu.SettingsSlide < kStartBlockedFromSlide)
             PlayFromTitle(run);
     }
     SelectFont(gAssets.Fonts[kFontMenu]);
@@ -215,13 +217,16 @@ void DifficultyList(TitleRun& run, const TitleLayout& at) {
 void KeyboardDifficulty(TitleRun& run) {
     if (!run.startLatch && (ControlDown(kControlUp, 1) || ControlDown(kControlUp, 2))) {
         run.startLatch = true;
-        gGame.Difficulty = gGame.Difficulty <= 0 || gGame.Difficulty >= kDifficulties ? kDifficulties - 1
-                                                                     : gGame.Difficulty - 1;
+        gGame.Difficulty = gGame.Difficulty <= 0 || gGame.Difficulty >= kDifficulties
+                               ? kDifficulties - 1
+                               : gGame.Difficulty - 1;
         PlayTitleSfx(kRateStepUp);
     }
     if (!run.startLatch && (ControlDown(kControlDown, 1) || ControlDown(kControlDown, 2))) {
         run.startLatch = true;
-        gGame.Difficulty = gGame.Difficulty < 0 || gGame.Difficulty >= kDifficulties - 1 ? 0 : gGame.Difficulty + 1;
+        gGame.Difficulty = gGame.Difficulty < 0 || gGame.Difficulty >= kDifficulties - 1
+                               ? 0
+                               : gGame.Difficulty + 1;
         PlayTitleSfx(kRateStepDown);
     }
 }
@@ -236,8 +241,9 @@ void ReleaseTabLatch(TitleRun& run) {
 void DrawLogo(const TitleLayout& at) {
     SelectFont(gAssets.Fonts[kFontHeadline]);
     SetColour(255, 255, 255, 1);
-    DrawImageFrame(gGameAssets.TitleLogo, float(at.stageX),
-                   float(gCore.VirtualHeight / 2 - ImageHeight(gGameAssets.TitleLogo) / 2 + at.drop), 0);
+    DrawImageFrame(
+        gGameAssets.TitleLogo, float(at.stageX),
+        float(gCore.VirtualHeight / 2 - ImageHeight(gGameAssets.TitleLogo) / 2 + at.drop), 0);
 }
 
 }  // namespace
@@ -269,12 +275,13 @@ bool RunTitleFrame(TitleRun& run) {
     const TitleLayout at = TitleLayoutFor(run.introStep);
 
     SetFont(1, 5);
-    DrawBanner(float(gCore.VirtualWidth / 2 - 180), float(gCore.VirtualHeight) * 0.6f, "Crockery Drift",
-               run.bannerSlide, 2, 24, 15, 0, 0.75f);
+    DrawBanner(float(gCore.VirtualWidth / 2 - 180), float(gCore.VirtualHeight) * 0.6f,
+               "Crockery Drift", run.bannerSlide, 2, 24, 15, 0, 0.75f);
     DrawPanel(run, at);
     ChangeTab(run, at);
     SetColour(255, 255, 255, 1);
-    DrawScoreTable(at.panelX, at.panelWidth, gGame.Difficulty, 0, 0, run.tab == kTitleTabScores ? 1 : 0);
+    DrawScoreTable(at.panelX, at.panelWidth, gGame.Difficulty, 0, 0,
+                   run.tab == kTitleTabScores ? 1 : 0);
     DrawTabPage(run, at);
     DrawHints();
     StartArea(run, at);
