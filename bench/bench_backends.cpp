@@ -73,12 +73,12 @@ bool OpenWith(benchmark::State& state, int index, int width = kDisplayW, int hei
         CloseDisplay();
         return false;
     }
-    DisplayWidth = width;
-    DisplayHeight = height;
+    gCore.DisplayWidth = width;
+    gCore.DisplayHeight = height;
     const int ratio = width * 100 / height;  // 16:9 and 16:10 get their wide virtual sizes
-    VirtualWidth = ratio == 177 ? 1600 : ratio == 160 ? 1440 : kVirtualW;
-    VirtualHeight = ratio == 177 || ratio == 160 ? 900 : kVirtualH;
-    SetVirtualResolution(VirtualWidth, VirtualHeight);
+    gCore.VirtualWidth = ratio == 177 ? 1600 : ratio == 160 ? 1440 : kVirtualW;
+    gCore.VirtualHeight = ratio == 177 || ratio == 160 ? 900 : kVirtualH;
+    SetVirtualResolution(gCore.VirtualWidth, gCore.VirtualHeight);
     return true;
 }
 
@@ -113,15 +113,16 @@ void DrawSpriteFrame(int sprite, int count) {
     SetDrawBlend(kBlendSolid);
     SetDrawColor(40, 60, 90);
     SetDrawAlpha(1);
-    DrawFilledRect(0, 0, float(VirtualWidth), float(VirtualHeight));  // stands in for the backdrop and logos
+    // Stands in for the backdrop and logos.
+    DrawFilledRect(0, 0, float(gCore.VirtualWidth), float(gCore.VirtualHeight));
     SetDrawBlend(kBlendAlpha);
     for (int i = 0; i <= count; ++i) {
         SetDrawRotation(float(RandomInt(1, 360)));
         SetDrawColor(0, 0, 0);
         SetDrawAlpha(0);
         SetDrawScale(kSpriteScale, kSpriteScale);
-        const int y = RandomInt(1, VirtualHeight);
-        const int x = RandomInt(1, VirtualWidth);
+        const int y = RandomInt(1, gCore.VirtualHeight);
+        const int x = RandomInt(1, gCore.VirtualWidth);
         DrawImageFrame(sprite, float(x), float(y), 0);
     }
 }
@@ -216,7 +217,7 @@ void BM_BackdropFrameCpu(benchmark::State& state) {
     const int index = int(state.range(0));
     ResetProcessState();
     if (!OpenWith(state, index)) return;
-    LastFrameEnd = Millis();
+    gFrame.LastFrameEnd = Millis();
     for (auto _ : state) {
         BeginFrame();
         DrawBackground();
@@ -235,25 +236,25 @@ void BM_TitleFrameCpu(benchmark::State& state) {
     ResetProcessState();
     if (!OpenWith(state, index, size[0], size[1])) return;
     ChangeFolder("Files/295/");
-    DisplayOpened = 1;  // no loading screen, no jingle, no score file
+    gCore.DisplayOpened = 1;  // no loading screen, no jingle, no score file
     LoadCommonAssets();
     LoadGameImages();
     InitPalette();
     StepPalette(1024);
     ChangeFolder("../../");
-    if (Fonts[kFontOverlay] == 0 || IconStripSharp == 0) {
+    if (gAssets.Fonts[kFontOverlay] == 0 || gAssets.IconStripSharp == 0) {
         state.SkipWithError("game files not found; build the game folder first");
         CloseAll();
         return;
     }
-    LocalScores = benchfix::MakeRecords(40, [](int i) { return i % 3; });
+    gScores.LocalScores = benchfix::MakeRecords(40, [](int i) { return i % 3; });
     TitleRun run;
     run.introStep = 32;  // slid in, as the screen rests after its first half second
     run.bannerSlide = 0;
-    LastFrameEnd = Millis();
+    gFrame.LastFrameEnd = Millis();
     for (auto _ : state) RunTitleFrame(run);
     state.SetLabel(std::string(kBackends[index].name) + " " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
-    LocalScores.clear();
+    gScores.LocalScores.clear();
     CloseAll();
 }
 
@@ -265,22 +266,24 @@ void BM_GameFrameCpu(benchmark::State& state) {
     ResetProcessState();
     if (!OpenWith(state, index)) return;
     SetAutoCentreHandle(true);
-    GameSheet = LoadImageStrip(GameFile("295/gfx.png"), 32, 32, 0, 100, kImageMasked | kImageFiltered);
-    TwirlImage = LoadImageFile(GameFile("295/twirl.png"), kImageMasked | kImageFiltered);
-    if (!GameSheet) {
+    gGameAssets.GameSheet =
+        LoadImageStrip(GameFile("295/gfx.png"), 32, 32, 0, 100, kImageMasked | kImageFiltered);
+    gGameAssets.TwirlImage =
+        LoadImageFile(GameFile("295/twirl.png"), kImageMasked | kImageFiltered);
+    if (!gGameAssets.GameSheet) {
         state.SkipWithError("gfx.png not found; build the game folder first");
         CloseAll();
         return;
     }
-    Difficulty = 1;
+    gGame.Difficulty = 1;
     const std::list<ect> board = BusyBoard();
     GameRun run;
     StartGame(run);
-    LastFrameEnd = Millis();
+    gFrame.LastFrameEnd = Millis();
     for (auto _ : state) {
         state.PauseTiming();
-        GameObjects = board;
-        run.held = &GameObjects.front();
+        gGame.GameObjects = board;
+        run.held = &gGame.GameObjects.front();
         run.holding = true;
         run.latch = true;
         run.quota = 60;
@@ -289,7 +292,7 @@ void BM_GameFrameCpu(benchmark::State& state) {
         RunGameFrame(run);
     }
     state.SetLabel(kBackends[index].name);
-    GameSheet = TwirlImage = 0;
+    gGameAssets.GameSheet = gGameAssets.TwirlImage = 0;
     CloseAll();
 }
 

@@ -33,8 +33,8 @@ inline bool OpenHeadlessDisplay(benchmark::State& state, const std::filesystem::
         state.SkipWithError("no display");
         return false;
     }
-    DisplayWidth = width;
-    DisplayHeight = height;
+    gCore.DisplayWidth = width;
+    gCore.DisplayHeight = height;
     return true;
 }
 

@@ -35,25 +35,24 @@ void Prepare(bool withDisplay) {
     }
     headless::Install(root);
     ResetProcessState();
-    VirtualWidth = kW;
-    VirtualHeight = kH;
-    GameSheet = TwirlImage = 0;
+    gCore.VirtualWidth = kW;
+    gCore.VirtualHeight = kH;
     if (withDisplay) {
         SelectDirect3D7Backend();
         OpenDisplay(kW, kH, 0, 60);
-        DisplayWidth = kW;
-        DisplayHeight = kH;
+        gCore.DisplayWidth = kW;
+        gCore.DisplayHeight = kH;
         SetVirtualResolution(kW, kH);
         SetAutoCentreHandle(true);
         const std::string folder = std::string(CD_GAME_DIR) + "/Files/295/";
-        GameSheet = LoadImageStrip(folder + "gfx.png", 32, 32, 0, 100,
-                                   kImageMasked | kImageFiltered);
-        TwirlImage = LoadImageFile(folder + "twirl.png", kImageMasked | kImageFiltered);
+        gGameAssets.GameSheet =
+            LoadImageStrip(folder + "gfx.png", 32, 32, 0, 100, kImageMasked | kImageFiltered);
+        gGameAssets.TwirlImage = LoadImageFile(folder + "twirl.png", kImageMasked | kImageFiltered);
     }
 }
 
 void Hold(GameRun& run) {
-    run.held = &GameObjects.front();
+    run.held = &gGame.GameObjects.front();
     run.holding = true;
     run.latch = true;
     run.quota = 60;
@@ -62,7 +61,7 @@ void Hold(GameRun& run) {
 
 void RunFrames(benchmark::State& state, bool withDisplay, bool wholeFrame) {
     Prepare(withDisplay);
-    Difficulty = 1;
+    gGame.Difficulty = 1;
     headless::SetMouse(210, 210);
     headless::SetMouseButton(1, true);
     const std::list<ect> board = BusyBoard();
@@ -70,11 +69,11 @@ void RunFrames(benchmark::State& state, bool withDisplay, bool wholeFrame) {
     StartGame(run);
     for (auto _ : state) {
         state.PauseTiming();
-        GameObjects = board;
+        gGame.GameObjects = board;
         Hold(run);
         state.ResumeTiming();
         if (wholeFrame) RunGameFrame(run); else RunGameRules(run);
-        benchmark::DoNotOptimize(GameObjects.size());
+        benchmark::DoNotOptimize(gGame.GameObjects.size());
     }
     state.counters["objects"] = double(board.size());
     if (withDisplay) CloseDisplay();

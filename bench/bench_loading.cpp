@@ -30,7 +30,6 @@ void LoadingWithoutEngineTest(benchmark::State& state) {
 #endif
     headless::Install(root.string());
     ResetProcessState();
-    ResetSoundEffects();
     if (PathKind("Files/Common/icons.png") != 1) {
         state.SkipWithError("the game's data files have not been built");
         headless::Install();
@@ -39,19 +38,19 @@ void LoadingWithoutEngineTest(benchmark::State& state) {
     ChangeFolder("Files/");
     OpenLog();
     ChangeFolder(GameFolder());
-    DisplayWidth = width;
-    DisplayHeight = height;
-    VirtualWidth = width * 9 / 16 == height ? 1600 : 1280;
-    VirtualHeight = width * 9 / 16 == height ? 900 : 960;
+    gCore.DisplayWidth = width;
+    gCore.DisplayHeight = height;
+    gCore.VirtualWidth = width * 9 / 16 == height ? 1600 : 1280;
+    gCore.VirtualHeight = width * 9 / 16 == height ? 900 : 960;
 
     for (auto _ : state) {
-        DisplayOpened = 0;  // each round is a first run: loading screen, jingle, score file
+        gCore.DisplayOpened = 0;  // each round is a first run: loading screen, jingle, score file
         SelectDirect3D7Backend();
         if (!OpenDisplay(width, height, 0, 60)) {
             state.SkipWithError("no display");
             break;
         }
-        SetVirtualResolution(VirtualWidth, VirtualHeight);
+        SetVirtualResolution(gCore.VirtualWidth, gCore.VirtualHeight);
         LoadCommonAssets();
         LoadGameImages();
         CloseDisplay();

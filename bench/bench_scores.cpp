@@ -41,32 +41,32 @@ void SetUpTable(const std::string& tag, bool withDisplay = true) {
     ResetProcessState();
     SelectDirect3D7Backend();
     if (withDisplay) OpenDisplay(kWidth, kHeight, 0, 60);
-    DisplayWidth = VirtualWidth = kWidth;
-    DisplayHeight = VirtualHeight = kHeight;
+    gCore.DisplayWidth = gCore.VirtualWidth = kWidth;
+    gCore.DisplayHeight = gCore.VirtualHeight = kHeight;
     SetVirtualResolution(kWidth, kHeight);
     SetAutoCentreHandle(true);
-    IconStrip = CreateBlankImage(16, 16, 64, 0);
-    BadgeImages = CreateBlankImage(64, 64, 16, 0);
+    gAssets.IconStrip = CreateBlankImage(16, 16, 64, 0);
+    gAssets.BadgeImages = CreateBlankImage(64, 64, 16, 0);
 #ifdef CD_GAME_DIR
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(fs::path(CD_GAME_DIR) / "Files/Common", ignored))
         if (entry.path().extension() == ".ttf") {
-            Fonts[kFontOverlayHeading] = Fonts[kFontNotice] = Fonts[kFontDetail] =
-                LoadFont(entry.path().string(), 16, kFontSmooth);
+            gAssets.Fonts[kFontOverlayHeading] = gAssets.Fonts[kFontNotice] =
+                gAssets.Fonts[kFontDetail] = LoadFont(entry.path().string(), 16, kFontSmooth);
             break;
         }
 #endif
-    GraphScroll = 0;
-    PinnedEntry = 1001;  // the detail box is drawn too
-    FrameMouseX = FrameMouseY = -100;
+    gScoreTable.GraphScroll = 0;
+    gScoreTable.PinnedEntry = 1001;  // the detail box is drawn too
+    gFrame.FrameMouseX = gFrame.FrameMouseY = -100;
 }
 
 void ScoreTableRankingOnly(benchmark::State& state) {
     SetUpTable("rank");
-    LocalScores = MakeRecords(500, 0);
+    gScores.LocalScores = MakeRecords(500, 0);
     for (auto _ : state) {
         DrawScoreTable(100, 400, 0, 0, 0, 0);
-        benchmark::DoNotOptimize(RankSlots[1]);
+        benchmark::DoNotOptimize(gScoreTable.RankSlots[1]);
     }
     CloseDisplay();
 }
@@ -79,8 +79,9 @@ void ScoreTableDrawnFirstFrame(benchmark::State& state) {
     const std::list<Scores> records = MakeRecords(500, 0);
     for (auto _ : state) {
         state.PauseTiming();
-        LocalScores = records;
-        DrawCounts[kCountImages] = 0;  // as BeginFrame does, without timing its screen clear
+        gScores.LocalScores = records;
+        // As BeginFrame does, without timing its screen clear
+        gDrawing.DrawCounts[kCountImages] = 0;
         state.ResumeTiming();
         DrawScoreTable(100, 400, 0, 0, 0, 1);
     }
@@ -91,11 +92,12 @@ BENCHMARK(ScoreTableDrawnFirstFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicroseco
 // 500 games, 75 of them in the shown selection: every later frame, nothing left to prune.
 void ScoreTableDrawnSteady(benchmark::State& state) {
     SetUpTable("steady", state.range(0) != 0);
-    LocalScores = MakeRecords(500, 7);
+    gScores.LocalScores = MakeRecords(500, 7);
     DrawScoreTable(100, 400, 0, 0, 0, 1);
-    state.counters["records"] = static_cast<double>(LocalScores.size());
+    state.counters["records"] = static_cast<double>(gScores.LocalScores.size());
     for (auto _ : state) {
-        DrawCounts[kCountImages] = 0;  // as BeginFrame does, without timing its screen clear
+        // As BeginFrame does, without timing its screen clear
+        gDrawing.DrawCounts[kCountImages] = 0;
         DrawScoreTable(100, 400, 0, 0, 0, 1);
     }
     CloseDisplay();
@@ -108,14 +110,14 @@ void LoadScoresOf1000(benchmark::State& state) {
     headless::Install(root.string());
     ResetProcessState();
     BuildDefaultKey();
-    LocalScores = MakeRecords(1000, 0);
+    gScores.LocalScores = MakeRecords(1000, 0);
     SaveScores();
     for (auto _ : state) {
         LoadScores();
-        benchmark::DoNotOptimize(LocalScores.size());
+        benchmark::DoNotOptimize(gScores.LocalScores.size());
     }
-    if (LocalScores.size() != 1000) state.SkipWithError("records lost");
-    LocalScores.clear();
+    if (gScores.LocalScores.size() != 1000) state.SkipWithError("records lost");
+    gScores.LocalScores.clear();
 }
 BENCHMARK(LoadScoresOf1000)->Unit(benchmark::kMillisecond);
 

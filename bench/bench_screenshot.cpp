@@ -37,14 +37,14 @@ void Screenshot(benchmark::State& state) {
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("crockery-shot-" + std::to_string(width));
     if (!benchfix::OpenHeadlessDisplay(state, root, width, height)) return;
-    VirtualWidth = width;
-    VirtualHeight = height;
+    gCore.VirtualWidth = width;
+    gCore.VirtualHeight = height;
     SetVirtualResolution(width, height);
     DrawBusyFrame(width, height);
 
     for (auto _ : state) {
         TakeScreenshot();
-        Notices.clear();
+        gOverlay.Notices.clear();
     }
     const std::filesystem::path shot = root / "Files" / ScreenshotFileName();
     state.counters["png_bytes"] = double(std::filesystem::file_size(shot));

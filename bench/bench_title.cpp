@@ -44,27 +44,27 @@ void TitleFrame(benchmark::State& state) {
     fs::copy(fs::path(CD_GAME_DIR) / "Files", root / "Files",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, ignored);
     ResetProcessState();
-    ResetSettingsMenu();
     ChangeFolder("Files/295/");
     SelectDirect3D7Backend();
     if (!OpenDisplay(800, 600, 0, 60)) {
         state.SkipWithError("no display");
         return;
     }
-    DisplayWidth = 800;
-    DisplayHeight = 600;
-    SetVirtualResolution(VirtualWidth, VirtualHeight);
-    DisplayOpened = 1;  // no loading screen, no jingle, no score file
+    gCore.DisplayWidth = 800;
+    gCore.DisplayHeight = 600;
+    SetVirtualResolution(gCore.VirtualWidth, gCore.VirtualHeight);
+    gCore.DisplayOpened = 1;  // no loading screen, no jingle, no score file
     LoadCommonAssets();
     LoadGameImages();
     InitPalette();
     StepPalette(1024);
-    if (Fonts[kFontOverlay] == 0 || IconStripSharp == 0) state.SkipWithError("game files not built");
+    if (gAssets.Fonts[kFontOverlay] == 0 || gAssets.IconStripSharp == 0)
+        state.SkipWithError("game files not built");
 
     const std::list<Scores> records = MakeRecords(kRecords, pruning ? kRecords : 75);
-    LocalScores = records;
-    Difficulty = 0;
-    SettingsMenuOpen = 1;
+    gScores.LocalScores = records;
+    gGame.Difficulty = 0;
+    gFrame.SettingsMenuOpen = 1;
     headless::SetMouse(300, 200);  // over the stage, away from the start area and the menu
     TitleRun run;
     for (int i = 0; i < 64; ++i) RunTitleFrame(run);  // slide-in and menu at rest
@@ -72,12 +72,12 @@ void TitleFrame(benchmark::State& state) {
     for (auto _ : state) {
         if (pruning) {
             state.PauseTiming();
-            LocalScores = records;
+            gScores.LocalScores = records;
             state.ResumeTiming();
         }
         RunTitleFrame(run);
     }
-    state.counters["records_after"] = double(LocalScores.size());
+    state.counters["records_after"] = double(gScores.LocalScores.size());
     CloseDisplay();
     headless::Install();
     fs::remove_all(root, ignored);

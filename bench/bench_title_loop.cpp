@@ -23,10 +23,10 @@ void TitleLoop(benchmark::State& state) {
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("crockery-bench-" + std::to_string(width));
     if (!benchfix::OpenHeadlessDisplay(state, root, width, height)) return;
-    VirtualWidth = width * 9 / 16 == height ? 1600 : 1280;
-    VirtualHeight = width * 9 / 16 == height ? 900 : 960;
-    SetVirtualResolution(VirtualWidth, VirtualHeight);
-    LastFrameEnd = Millis();
+    gCore.VirtualWidth = width * 9 / 16 == height ? 1600 : 1280;
+    gCore.VirtualHeight = width * 9 / 16 == height ? 900 : 960;
+    SetVirtualResolution(gCore.VirtualWidth, gCore.VirtualHeight);
+    gFrame.LastFrameEnd = Millis();
 
     const int clockBefore = Millis();
     for (auto _ : state) {

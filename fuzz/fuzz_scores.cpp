@@ -42,22 +42,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     fuzz::WriteBytes("nuscores.dat", data, size);
     LoadScores();
-    const std::vector<Scores> first(LocalScores.begin(), LocalScores.end());
-    const std::string user = StoredUser, password = StoredPassword;
+    const std::vector<Scores> first(gScores.LocalScores.begin(), gScores.LocalScores.end());
+    const std::string user = gScores.StoredUser, password = gScores.StoredPassword;
 
     fuzz::Expect(SaveScores(), "the score file is written");
-    LocalScores.clear();
-    StoredUser.clear();
-    StoredPassword.clear();
+    gScores.LocalScores.clear();
+    gScores.StoredUser.clear();
+    gScores.StoredPassword.clear();
     LoadScores();
-    fuzz::Expect(LocalScores.size() == first.size(), "every record survives a save and a load");
+    fuzz::Expect(gScores.LocalScores.size() == first.size(),
+                 "every record survives a save and a load");
     size_t i = 0;
-    for (const Scores& record : LocalScores) {
+    for (const Scores& record : gScores.LocalScores) {
         fuzz::Expect(SameRecord(record, first[i++]), "records are the same after a save and a load");
     }
     // Credentials are two fields of one line split at "|", so only those without "|" come back.
     if (user.find('|') == std::string::npos && password.find('|') == std::string::npos) {
-        fuzz::Expect(StoredUser == user && StoredPassword == password, "credentials survive");
+        fuzz::Expect(gScores.StoredUser == user && gScores.StoredPassword == password,
+                     "credentials survive");
     }
     return 0;
 }

@@ -18,8 +18,8 @@ struct Snapshot {
 
 Snapshot Take() {
     Snapshot s;
-    std::copy(std::begin(Settings), std::end(Settings), s.settings);
-    std::copy(Bindings, Bindings + kStoredBindings, s.bindings);
+    std::copy(std::begin(gCore.Settings), std::end(gCore.Settings), s.settings);
+    std::copy(gCore.Bindings, gCore.Bindings + kStoredBindings, s.bindings);
     return s;
 }
 
@@ -27,11 +27,11 @@ Snapshot Take() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::InputScope scope;
-    AudioDrivers = {"OpenAL", "SDL Mixer", "Silent"};
+    gCore.AudioDrivers = {"OpenAL", "SDL Mixer", "Silent"};
     fuzz::WriteBytes("Setup.ini", data, size);
     LoadSetup();
-    for (int value : {Settings[Width], Settings[Height], Settings[MasterVolume],
-                      Settings[SoundVolume], Settings[MusicVolume]}) {
+    for (int value : {gCore.Settings[Width], gCore.Settings[Height], gCore.Settings[MasterVolume],
+                      gCore.Settings[SoundVolume], gCore.Settings[MusicVolume]}) {
         fuzz::Expect(value >= 0, "sizes and volumes are read as magnitudes");
     }
     const Snapshot first = Take();

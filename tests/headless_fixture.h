@@ -39,8 +39,6 @@ protected:
 #endif
         headless::Install(root.string());
         ResetProcessState();
-        Notices.clear();
-        PointPopups.clear();
     }
 
     void TearDown() override {
@@ -57,8 +55,8 @@ protected:
     void OpenPixelDisplay(int width, int height) {
         SelectDirect3D7Backend();
         ASSERT_TRUE(OpenDisplay(width, height, 0, 60));
-        DisplayWidth = VirtualWidth = width;
-        DisplayHeight = VirtualHeight = height;
+        gCore.DisplayWidth = gCore.VirtualWidth = width;
+        gCore.DisplayHeight = gCore.VirtualHeight = height;
         SetVirtualResolution(width, height);
         ClearScreen();
     }
@@ -67,8 +65,8 @@ protected:
     // in: whole screens play the same while the software renderer has far less to fill.
     void OpenShrunkDisplay(int shrink) {
         OpenPixelDisplay(1280 / shrink, 960 / shrink);
-        VirtualWidth = 1280;
-        VirtualHeight = 960;
+        gCore.VirtualWidth = 1280;
+        gCore.VirtualHeight = 960;
         SetVirtualResolution(1280, 960);
     }
 

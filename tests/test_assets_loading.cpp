@@ -87,8 +87,6 @@ protected:
         if (PathKind((common() / "icons.png").string()) != 1 ||
             PathKind((gameFolder() / "gfx.png").string()) != 1)
             GTEST_SKIP() << "the game's data files have not been built";
-        ResetSoundEffects();
-        DisplayOpened = 0;
         ChangeFolder("Files/");
         OpenLog();
         ChangeFolder(GameFolder());
@@ -99,9 +97,9 @@ protected:
     void Open(int width, int height) {
         SelectDirect3D7Backend();
         ASSERT_TRUE(OpenDisplay(width, height, 0, 60));
-        DisplayWidth = width;
-        DisplayHeight = height;
-        SetVirtualResolution(VirtualWidth, VirtualHeight);
+        gCore.DisplayWidth = width;
+        gCore.DisplayHeight = height;
+        SetVirtualResolution(gCore.VirtualWidth, gCore.VirtualHeight);
     }
 
     // Log lines written since the last call.
@@ -127,16 +125,22 @@ TEST_F(AssetLoading, FillsEverySlotLogsEachStepAndPlaysTheJingle) {
     LoadCommonAssets();
     LoadGameImages();
 
-    for (int slot = 1; slot <= 13; ++slot) EXPECT_NE(Fonts[slot], 0) << "Fonts slot " << slot;
+    for (int slot = 1; slot <= 13; ++slot)
+        EXPECT_NE(gAssets.Fonts[slot], 0) << "Fonts slot " << slot;
     for (int slot = 0; slot < 30; ++slot)
-        EXPECT_EQ(FontGrid[slot] != 0, slot % 10 != 9) << "FontGrid slot " << slot;
+        EXPECT_EQ(gAssets.FontGrid[slot] != 0, slot % 10 != 9) << "FontGrid slot " << slot;
     struct Image { const char* name; int id, frames, size; };
     const Image images[] = {
-        {"IconStrip", IconStrip, 64, 16},    {"IconStripSharp", IconStripSharp, 64, 16},
-        {"BadgeImages", BadgeImages, 16, 64}, {"MenuStrip", MenuStrip, 4, 64},
-        {"MenuStripSharp", MenuStripSharp, 4, 64}, {"GameSheet", GameSheet, 100, 32},
-        {"CommonLogo", CommonLogo, 1, 0},    {"PartnerLogo", PartnerLogo, 1, 0},
-        {"TitleLogo", TitleLogo, 1, 0},      {"TwirlImage", TwirlImage, 1, 0},
+        {"IconStrip", gAssets.IconStrip, 64, 16},
+        {"IconStripSharp", gAssets.IconStripSharp, 64, 16},
+        {"BadgeImages", gAssets.BadgeImages, 16, 64},
+        {"MenuStrip", gGameAssets.MenuStrip, 4, 64},
+        {"MenuStripSharp", gGameAssets.MenuStripSharp, 4, 64},
+        {"GameSheet", gGameAssets.GameSheet, 100, 32},
+        {"CommonLogo", gAssets.CommonLogo, 1, 0},
+        {"PartnerLogo", gAssets.PartnerLogo, 1, 0},
+        {"TitleLogo", gGameAssets.TitleLogo, 1, 0},
+        {"TwirlImage", gGameAssets.TwirlImage, 1, 0},
     };
     for (const Image& image : images) {
         ASSERT_NE(image.id, 0) << image.name;
@@ -145,7 +149,7 @@ TEST_F(AssetLoading, FillsEverySlotLogsEachStepAndPlaysTheJingle) {
             EXPECT_EQ(ImageWidth(image.id), image.size) << image.name;
         }
     }
-    EXPECT_NE(BadgeSound, 0);
+    EXPECT_NE(gAssets.BadgeSound, 0);
     EXPECT_EQ(headless::WindowIcon().width, 64) << "the window shows the menu entry's icon";
     EXPECT_EQ(CurrentFolder(), gameFolderPath);
 
@@ -161,11 +165,12 @@ TEST_F(AssetLoading, FillsEverySlotLogsEachStepAndPlaysTheJingle) {
     EXPECT_EQ(CountIn(log, "\tFile "), 0);
 
     // The first loading screen: one present, and the jingle in its own slot at 50 x 50 / 10000.
-    EXPECT_EQ(DisplayOpened, 1);
+    EXPECT_EQ(gCore.DisplayOpened, 1);
     EXPECT_EQ(headless::PresentCount(), 1);
-    ASSERT_NE(SfxChannels[kJingleSlot], 0);
-    const headless::RecordedChannel& jingle = headless::Audio().channels.at(SfxChannels[kJingleSlot]);
-    EXPECT_EQ(jingle.sample, BadgeSound);
+    ASSERT_NE(gSfx.SfxChannels[kJingleSlot], 0);
+    const headless::RecordedChannel& jingle =
+        headless::Audio().channels.at(gSfx.SfxChannels[kJingleSlot]);
+    EXPECT_EQ(jingle.sample, gAssets.BadgeSound);
     EXPECT_FLOAT_EQ(jingle.volume, 0.25f);
     EXPECT_TRUE(jingle.playing);
 }
@@ -182,7 +187,7 @@ TEST_F(AssetLoading, LogsAndLoadsOnlyTheEffectsThatExist) {
         if (line.rfind("\tSFX(", 0) == 0) sfxLines.push_back(line);
     EXPECT_EQ(sfxLines, (std::vector<std::string>{"\tSFX(3)", "\tSFX(150)"}));
     for (int id = 0; id < kSoundEffectCount; ++id)
-        EXPECT_EQ(SoundEffects[id] != 0, id == 3 || id == 150) << id;
+        EXPECT_EQ(gSfx.SoundEffects[id] != 0, id == 3 || id == 150) << id;
 }
 
 TEST_F(AssetLoading, BrokenFilesLeaveTheirSlotsEmptyWithOneLogLineEach) {
@@ -195,19 +200,21 @@ TEST_F(AssetLoading, BrokenFilesLeaveTheirSlotsEmptyWithOneLogLineEach) {
         std::vector<int*> slots;
     };
     const Case cases[] = {
-        {"Common/icons.png", Missing, {&IconStrip, &IconStripSharp}},
-        {"Common/logo.png", Truncated, {&CommonLogo}},
-        {"Common/Hearthside.png", Garbage, {&PartnerLogo}},
+        {"Common/icons.png", Missing, {&gAssets.IconStrip, &gAssets.IconStripSharp}},
+        {"Common/logo.png", Truncated, {&gAssets.CommonLogo}},
+        {"Common/Hearthside.png", Garbage, {&gAssets.PartnerLogo}},
         {"Common/crockery-drift.png", Truncated, {}},
-        {"Common/badgeget.wav", CutShort, {&BadgeSound, &SfxChannels[kJingleSlot]}},
-        {"Common/SVBasicManual.ttf", Garbage, {&Fonts[1], &Fonts[9], &FontGrid[0], &FontGrid[8]}},
-        {"Common/Blue Highway.ttf", CutShort, {&Fonts[5], &FontGrid[14]}},
-        {"Common/Acknowledge TT BRK.ttf", Missing, {&Fonts[10], &FontGrid[28]}},
-        {"295/badges.png", Garbage, {&BadgeImages}},
-        {"295/007.wav", Garbage, {&SoundEffects[7]}},
-        {"295/menu.png", Truncated, {&MenuStrip, &MenuStripSharp}},
-        {"295/gfx.png", Missing, {&GameSheet}},
-        {"295/twirl.png", CutShort, {&TwirlImage}},
+        {"Common/badgeget.wav", CutShort, {&gAssets.BadgeSound, &gSfx.SfxChannels[kJingleSlot]}},
+        {"Common/SVBasicManual.ttf",
+         Garbage,
+         {&gAssets.Fonts[1], &gAssets.Fonts[9], &gAssets.FontGrid[0], &gAssets.FontGrid[8]}},
+        {"Common/Blue Highway.ttf", CutShort, {&gAssets.Fonts[5], &gAssets.FontGrid[14]}},
+        {"Common/Acknowledge TT BRK.ttf", Missing, {&gAssets.Fonts[10], &gAssets.FontGrid[28]}},
+        {"295/badges.png", Garbage, {&gAssets.BadgeImages}},
+        {"295/007.wav", Garbage, {&gSfx.SoundEffects[7]}},
+        {"295/menu.png", Truncated, {&gGameAssets.MenuStrip, &gGameAssets.MenuStripSharp}},
+        {"295/gfx.png", Missing, {&gGameAssets.GameSheet}},
+        {"295/twirl.png", CutShort, {&gGameAssets.TwirlImage}},
     };
     std::vector<std::string> expected;
     for (const Case& c : cases) {
@@ -238,11 +245,11 @@ TEST_F(AssetLoading, BrokenFilesLeaveTheirSlotsEmptyWithOneLogLineEach) {
     std::sort(reported.begin(), reported.end());
     EXPECT_EQ(reported, expected);
     EXPECT_EQ(CurrentFolder(), gameFolderPath);
-    EXPECT_NE(SoundEffects[3], 0) << "the other files still load";
+    EXPECT_NE(gSfx.SoundEffects[3], 0) << "the other files still load";
     EXPECT_TRUE(headless::WindowIcon().argb.empty()) << "no half icon on the window";
 
     // Empty slots draw and play nothing, without fault.
-    SoundEffects[7] = 0;
+    gSfx.SoundEffects[7] = 0;
     headless::Audio().events.clear();
     PlaySfx(7, 1, 1, 0);
     EXPECT_TRUE(AudioEventsOf(AudioEvent::Cue).empty());
@@ -259,9 +266,9 @@ TEST_F(AssetLoading, MissingCommonFolderStillEndsInTheGameFolder) {
     fs::remove_all(common());
     LoadCommonAssets();
     EXPECT_EQ(CurrentFolder(), gameFolderPath);
-    EXPECT_EQ(Fonts[1], 0);
-    EXPECT_EQ(IconStrip, 0);
-    EXPECT_NE(BadgeImages, 0) << "the game folder's files still load";
+    EXPECT_EQ(gAssets.Fonts[1], 0);
+    EXPECT_EQ(gAssets.IconStrip, 0);
+    EXPECT_NE(gAssets.BadgeImages, 0) << "the game folder's files still load";
     const std::vector<std::string> log = NewLogLines();
     EXPECT_EQ(CountIn(log, "\tFile missing : SVBasicManual.ttf"), 1);
     EXPECT_EQ(CountIn(log, "\tFile missing : icons.png"), 1);
@@ -269,27 +276,27 @@ TEST_F(AssetLoading, MissingCommonFolderStillEndsInTheGameFolder) {
 
 TEST_F(AssetLoading, ReopenedDisplayKeepsThisRunsScoresAndPlaysNoJingle) {
     LoadCommonAssets();
-    const int jingleChannel = SfxChannels[kJingleSlot];
+    const int jingleChannel = gSfx.SfxChannels[kJingleSlot];
     const size_t samplesLoaded = headless::Audio().samples.size();
     Scores finished;
     finished.Name = "Played since start-up";
     finished.Score = 4321;
-    LocalScores.push_front(finished);
-    const size_t scoresBefore = LocalScores.size();
+    gScores.LocalScores.push_front(finished);
+    const size_t scoresBefore = gScores.LocalScores.size();
 
     CloseDisplay();
     Open(1024, 768);
     headless::Audio().events.clear();
     LoadCommonAssets();
 
-    EXPECT_EQ(LocalScores.size(), scoresBefore);
-    EXPECT_EQ(LocalScores.front().Name, "Played since start-up");
+    EXPECT_EQ(gScores.LocalScores.size(), scoresBefore);
+    EXPECT_EQ(gScores.LocalScores.front().Name, "Played since start-up");
     EXPECT_TRUE(AudioEventsOf(AudioEvent::Cue).empty());
-    EXPECT_EQ(SfxChannels[kJingleSlot], jingleChannel);
+    EXPECT_EQ(gSfx.SfxChannels[kJingleSlot], jingleChannel);
     EXPECT_EQ(headless::PresentCount(), 1) << "no second loading screen";
     EXPECT_EQ(headless::Audio().samples.size(), samplesLoaded) << "the old samples were released";
-    EXPECT_NE(Fonts[1], 0);
-    EXPECT_NE(IconStripSharp, 0);
+    EXPECT_NE(gAssets.Fonts[1], 0);
+    EXPECT_NE(gAssets.IconStripSharp, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -298,10 +305,6 @@ TEST_F(AssetLoading, ReopenedDisplayKeepsThisRunsScoresAndPlaysNoJingle) {
 
 class PaletteTest : public HeadlessFixture {
 protected:
-    void SetUp() override {
-        HeadlessFixture::SetUp();
-        std::fill(std::begin(Palette), std::end(Palette), 0);
-    }
     static std::vector<int> Current(int k) {
         SetPaletteColour(k);
         int r = 0, g = 0, b = 0;
@@ -329,7 +332,7 @@ TEST_F(PaletteTest, InitialisedColoursAndOutOfRangeNumbers) {
 TEST_F(PaletteTest, StepsStopExactlyOnTheTarget) {
     SetPaletteTarget(26, 255, 255, 255);
     SetPaletteTarget(27, 0, 0, 0);
-    Palette[3 * 27] = 255;  // colour 27 starts above its target
+    gPalette.Palette[3 * 27] = 255;  // colour 27 starts above its target
     for (int call = 1; call <= 25; ++call) StepPalette(10);
     EXPECT_EQ(Current(26), (std::vector<int>{250, 250, 250}));
     EXPECT_EQ(Current(27), (std::vector<int>{5, 0, 0}));
@@ -342,7 +345,7 @@ TEST_F(PaletteTest, StepsStopExactlyOnTheTarget) {
     StepPalette(-5);
     EXPECT_EQ(Current(26), (std::vector<int>{255, 255, 255})) << "no step, no change";
     SetPaletteTarget(99, 1, 2, 3);  // out of range: ignored, nothing past the table is written
-    EXPECT_EQ(Palette[399], 0);
+    EXPECT_EQ(gPalette.Palette[399], 0);
 }
 
 }  // namespace

@@ -65,9 +65,9 @@ TEST_F(Controls, ProbeTakesAtMostFourPortsWithTheirRestReadings) {
     five[1].axis[kAxisHat] = 0;  // not centred at start: no hat
     Probe(five);
 
-    EXPECT_EQ(JoystickPortCount, 4);
+    EXPECT_EQ(gControls.JoystickPortCount, 4);
     for (int entry = 1; entry <= 4; ++entry) {
-        const JoystickPort& p = JoystickPorts[entry];
+        const JoystickPort& p = gControls.JoystickPorts[entry];
         const plat::JoystickReading& s = five[entry - 1];
         SCOPED_TRACE(entry);
         EXPECT_EQ(p.enabled, 1);
@@ -89,14 +89,15 @@ TEST_F(Controls, HatPresentOnlyWhenItReadsExactlyCentred) {
     std::vector<plat::JoystickReading> sticksAtStart(4, Stick());
     for (int i = 0; i < 4; ++i) sticksAtStart[i].axis[kAxisHat] = kStartReadings[i];
     Probe(sticksAtStart);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(JoystickPorts[i + 1].hatPresent, kPresent[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(gControls.JoystickPorts[i + 1].hatPresent, kPresent[i]) << i;
 }
 
 TEST_F(Controls, ProbeWithoutJoysticksClearsEveryPort) {
     Probe({Stick(), Stick()});
     Probe({});
-    EXPECT_EQ(JoystickPortCount, 0);
-    for (const JoystickPort& p : JoystickPorts) EXPECT_EQ(p.enabled, 0);
+    EXPECT_EQ(gControls.JoystickPortCount, 0);
+    for (const JoystickPort& p : gControls.JoystickPorts) EXPECT_EQ(p.enabled, 0);
 }
 
 TEST_F(Controls, DefaultBindingsFollowPlayerOneKeysOnly) {
@@ -104,10 +105,10 @@ TEST_F(Controls, DefaultBindingsFollowPlayerOneKeysOnly) {
                                 {kControlDown, 40},    {kControlAction1, 90}, {kControlAction2, 88},
                                 {kControlAction3, 67}, {kControlAction4, 86}};
     int bound = 0;
-    for (int code : Bindings) bound += code != 0;
+    for (int code : gCore.Bindings) bound += code != 0;
     EXPECT_EQ(bound, 8);
     for (const auto& d : kDefaults) {
-        EXPECT_EQ(Bindings[d[0]], d[1]);
+        EXPECT_EQ(gCore.Bindings[d[0]], d[1]);
         headless::SetKey(d[1], true);
         EXPECT_EQ(ControlDown(d[0], 1), 1) << d[0];
         for (int player = 2; player <= 4; ++player) EXPECT_EQ(ControlDown(d[0], player), 0);
@@ -211,15 +212,15 @@ TEST_F(Controls, UnprobedOrDisabledPortsAreNeverHeld) {
     Hold(0, 0xFFFFFFFFu);
     Move(0, kAxisX, 1.0f);
     // An entry beyond the probed count must stay out of reach even if something marked it.
-    JoystickPorts[2].enabled = 1;
+    gControls.JoystickPorts[2].enabled = 1;
     EXPECT_EQ(HeldInputs(kPort1), Inputs{});
     for (int code : {500, 549, 10000, INT_MAX}) EXPECT_EQ(BindingDown(code), 0) << code;
 
-    JoystickPorts[1].enabled = 0;
+    gControls.JoystickPorts[1].enabled = 0;
     EXPECT_EQ(HeldInputs(kPort0), Inputs{});
-    Bindings[kControlUp] = kPort0 + 30;
+    gCore.Bindings[kControlUp] = kPort0 + 30;
     EXPECT_EQ(ControlDown(kControlUp, 1), 0);
-    JoystickPorts[1].enabled = 1;
+    gControls.JoystickPorts[1].enabled = 1;
     EXPECT_EQ(ControlDown(kControlUp, 1), 1);
 }
 
@@ -262,7 +263,7 @@ TEST_F(Controls, ScanPrefersKeysThenPortsThenAxesHatButtons) {
     headless::SetKey(kKeyUp, true);
     EXPECT_EQ(ScanAnyInput(), kKeyUp);
     headless::SetKey(kKeyUp, false);
-    JoystickPorts[1].enabled = 0;
+    gControls.JoystickPorts[1].enabled = 0;
     EXPECT_EQ(ScanAnyInput(), kPort1 + 34);
 }
 

@@ -30,31 +30,31 @@ TEST_F(DisplaySetupTest, ListsEachUsableSizeOnceAndFindsTheRequestedOne) {
     headless::SetDisplayModes({Mode(800, 600, 16), Mode(800, 600, 32), Mode(1024, 768),
                                Mode(1280, 1024), Mode(1366, 768), Mode(1680, 1050),
                                Mode(1920, 1080), Mode(1024, 768, 16)});
-    Settings[Width] = 1366;
-    Settings[Height] = 768;
+    gCore.Settings[Width] = 1366;
+    gCore.Settings[Height] = 768;
     BuildDisplayModeList();
     const std::pair<int, int> expected[] = {{800, 600}, {1024, 768}, {1366, 768}, {1680, 1050},
                                             {1920, 1080}};
-    ASSERT_EQ(DisplayModeCount, 5);
-    for (int i = 1; i <= DisplayModeCount; ++i) {
-        EXPECT_EQ(DisplayModeWidths[i], expected[i - 1].first) << i;
-        EXPECT_EQ(DisplayModeHeights[i], expected[i - 1].second) << i;
+    ASSERT_EQ(gCore.DisplayModeCount, 5);
+    for (int i = 1; i <= gCore.DisplayModeCount; ++i) {
+        EXPECT_EQ(gCore.DisplayModeWidths[i], expected[i - 1].first) << i;
+        EXPECT_EQ(gCore.DisplayModeHeights[i], expected[i - 1].second) << i;
     }
-    EXPECT_EQ(Settings[ModeIndex], 3);
-    EXPECT_EQ(DisplayWidth, 1366);
-    EXPECT_EQ(DisplayHeight, 768);
+    EXPECT_EQ(gCore.Settings[ModeIndex], 3);
+    EXPECT_EQ(gCore.DisplayWidth, 1366);
+    EXPECT_EQ(gCore.DisplayHeight, 768);
 }
 
 TEST_F(DisplaySetupTest, UnlistedSizeFallsBackToThePreviousDisplay) {
     headless::SetDisplayModes({Mode(800, 600), Mode(1024, 768), Mode(1280, 1024)});
-    Settings[ModeIndex] = 9;
-    Settings[Width] = 1280;
-    Settings[Height] = 1024;
+    gCore.Settings[ModeIndex] = 9;
+    gCore.Settings[Width] = 1280;
+    gCore.Settings[Height] = 1024;
     BuildDisplayModeList();
-    EXPECT_EQ(DisplayModeCount, 2);
-    EXPECT_EQ(Settings[ModeIndex], 9) << "kept when the request is not listed";
-    EXPECT_EQ(Settings[Width], 800);
-    EXPECT_EQ(Settings[Height], 600);
+    EXPECT_EQ(gCore.DisplayModeCount, 2);
+    EXPECT_EQ(gCore.Settings[ModeIndex], 9) << "kept when the request is not listed";
+    EXPECT_EQ(gCore.Settings[Width], 800);
+    EXPECT_EQ(gCore.Settings[Height], 600);
 }
 
 TEST_F(DisplaySetupTest, ManyModesFillTheTableWithoutOverrunningIt) {
@@ -62,8 +62,8 @@ TEST_F(DisplaySetupTest, ManyModesFillTheTableWithoutOverrunningIt) {
     for (int w = 16; modes.size() < 3000; w += 16) modes.push_back(Mode(w, w * 3 / 4));
     headless::SetDisplayModes(modes);
     BuildDisplayModeList();
-    EXPECT_EQ(DisplayModeCount, kMaxDisplayModes - 1);
-    EXPECT_EQ(DisplayModeWidths[kMaxDisplayModes - 1], 16 * (kMaxDisplayModes - 1));
+    EXPECT_EQ(gCore.DisplayModeCount, kMaxDisplayModes - 1);
+    EXPECT_EQ(gCore.DisplayModeWidths[kMaxDisplayModes - 1], 16 * (kMaxDisplayModes - 1));
 }
 
 TEST_F(DisplaySetupTest, ChoosesTheVirtualResolutionFromTheAspect) {
@@ -78,13 +78,13 @@ TEST_F(DisplaySetupTest, ChoosesTheVirtualResolutionFromTheAspect) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         const size_t logged = Log().size();
-        DisplayWidth = c.w;
-        DisplayHeight = c.h;
-        Settings[Widescreen] = 1 - c.widescreen;
+        gCore.DisplayWidth = c.w;
+        gCore.DisplayHeight = c.h;
+        gCore.Settings[Widescreen] = 1 - c.widescreen;
         ChooseVirtualResolution();
-        EXPECT_EQ(Settings[Widescreen], c.widescreen);
-        EXPECT_EQ(VirtualWidth, c.vw);
-        EXPECT_EQ(VirtualHeight, c.vh);
+        EXPECT_EQ(gCore.Settings[Widescreen], c.widescreen);
+        EXPECT_EQ(gCore.VirtualWidth, c.vw);
+        EXPECT_EQ(gCore.VirtualHeight, c.vh);
         const std::vector<std::string> log = Log();
         ASSERT_EQ(log.size(), logged + (c.line ? 1 : 0));
         if (c.line) {
@@ -95,13 +95,13 @@ TEST_F(DisplaySetupTest, ChoosesTheVirtualResolutionFromTheAspect) {
 
 TEST_F(DisplaySetupTest, OpensTheRequestedSizeAndDrawsInItsVirtualResolution) {
     headless::SetDisplayModes({Mode(800, 600), Mode(1680, 1050)});
-    Settings[Width] = 1680;
-    Settings[Height] = 1050;
+    gCore.Settings[Width] = 1680;
+    gCore.Settings[Height] = 1050;
     DisplaySetup();
     EXPECT_TRUE(headless::WindowIsOpen());
     EXPECT_EQ(DisplayPixelWidth(), 1680);
     EXPECT_EQ(DisplayPixelHeight(), 1050);
-    EXPECT_EQ(VirtualWidth, 1440);
+    EXPECT_EQ(gCore.VirtualWidth, 1440);
     headless::SetMouse(1680, 1050);
     EXPECT_NEAR(VirtualMouseX(), 1440, 1);
     EXPECT_NEAR(VirtualMouseY(), 900, 1);
@@ -120,12 +120,12 @@ TEST_F(DisplaySetupTest, CrashMarkerBracketsLoadingAndMovesOffOpenGLOnly) {
         HeadlessFixture::TearDown();
         SetUp();
         CloseStream(OpenForWriting(kCrashMarker));
-        Settings[GfxEngine] = c.engine;
+        gCore.Settings[GfxEngine] = c.engine;
         bool markerSeenWhileLoading = false;
         CostPerPresent(kSlowFrameMs, [&] { markerSeenWhileLoading |= PathKind(kCrashMarker) == 1; });
         DisplaySetup();
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(Settings[GfxEngine], c.after);
+        EXPECT_EQ(gCore.Settings[GfxEngine], c.after);
         EXPECT_TRUE(Logged(c.line));
         EXPECT_TRUE(markerSeenWhileLoading);
         EXPECT_EQ(PathKind(kCrashMarker), 0);
@@ -140,19 +140,20 @@ TEST_F(DisplaySetupTest, FullScreenTakesTheDeepestModeOrFallsBackToAWindow) {
         {{Mode(800, 600, 16), Mode(1024, 768, 32)}, 16, false},
         {{Mode(800, 600, 8), Mode(1024, 768, 32)}, 0, true},
     };
-    DisplayWidth = 800;
-    DisplayHeight = 600;
+    gCore.DisplayWidth = 800;
+    gCore.DisplayHeight = 600;
     for (const Case& c : cases) {
-        Notices.clear();
+        gOverlay.Notices.clear();
         headless::SetDisplayModes(c.modes);
-        Settings[Fullscreen] = 1;
+        gCore.Settings[Fullscreen] = 1;
         EXPECT_EQ(ChooseDisplayDepth(), c.depth);
-        EXPECT_EQ(Settings[Fullscreen], 1);
-        const bool posted = !Notices.empty() &&
-                            Notices.back().txt == "Can't set to fullscreen in this resolution.";
+        EXPECT_EQ(gCore.Settings[Fullscreen], 1);
+        const bool posted =
+            !gOverlay.Notices.empty() &&
+            gOverlay.Notices.back().txt == "Can't set to fullscreen in this resolution.";
         EXPECT_EQ(posted, c.notice) << c.depth;
     }
-    Settings[Fullscreen] = 0;
+    gCore.Settings[Fullscreen] = 0;
     EXPECT_EQ(ChooseDisplayDepth(), 0);
 }
 
@@ -161,7 +162,7 @@ TEST_F(DisplaySetupTest, SecondCallReopensTheDisplay) {
     EXPECT_FALSE(Logged("\tChanged Graphics Mode ingame."));
     // The first engine test judged the twin slow; slow-system frames would keep the second one
     // from seeing that, so it starts from the same settings as the first.
-    Settings[SlowSystem] = 0;
+    gCore.Settings[SlowSystem] = 0;
     DisplaySetup();
     EXPECT_TRUE(Logged("\tChanged Graphics Mode ingame."));
     EXPECT_EQ(headless::OpenWindowCount(), 2);

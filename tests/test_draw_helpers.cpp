@@ -90,8 +90,8 @@ TEST_F(DrawHelpers, MouseOverIsStrictOnEveryEdge) {
         {11, 60, false}, {11, 20, false}, {10, 21, false}, {25, 40, true},
     };
     for (const Case& c : cases) {
-        FrameMouseX = c.mx;
-        FrameMouseY = c.my;
+        gFrame.FrameMouseX = c.mx;
+        gFrame.FrameMouseY = c.my;
         EXPECT_EQ(MouseOver(10, 20, 30, 40), c.over) << c.mx << "," << c.my;
     }
 }
@@ -101,7 +101,7 @@ TEST_F(DrawHelpers, SpriteCoversItsScaledSizeFromTheTopLeftCorner) {
     ASSERT_NE(image, 0);
     SetScale(3);
     DrawSprite(image, 10, 20, 0);
-    EXPECT_EQ(DrawCounts[kCountImages], 1);
+    EXPECT_EQ(gDrawing.DrawCounts[kCountImages], 1);
     // 16 pixels at scale 3 from (10, 20): 10..57 by 20..67.
     EXPECT_TRUE(Lit(10, 20));
     EXPECT_TRUE(Lit(57, 67));
@@ -113,15 +113,15 @@ TEST_F(DrawHelpers, SpriteCoversItsScaledSizeFromTheTopLeftCorner) {
 
 TEST_F(DrawHelpers, BudgetSkipsSpritesButLeavesTheHaloItsOwnRoom) {
     const int image = WhiteImage(8, 8);
-    DrawBudgets[kCountImages] = 2;
-    DrawCounts[kCountImages] = 2;
+    gDrawing.DrawBudgets[kCountImages] = 2;
+    gDrawing.DrawCounts[kCountImages] = 2;
     DrawSprite(image, 10, 10, 0);
-    EXPECT_EQ(DrawCounts[kCountImages], 2);
+    EXPECT_EQ(gDrawing.DrawCounts[kCountImages], 2);
     EXPECT_FALSE(Lit(12, 12));
 
     DrawGlowSprite(image, 50, 50, 0, 0, 2.0f, 1.0f);
-    EXPECT_EQ(DrawCounts[kCountImages], 2);
-    EXPECT_EQ(DrawCounts[kCountGlow], 1);
+    EXPECT_EQ(gDrawing.DrawCounts[kCountImages], 2);
+    EXPECT_EQ(gDrawing.DrawCounts[kCountGlow], 1);
     // The halo is twice the base image's size on the same centre (54, 54).
     EXPECT_TRUE(Lit(51, 51));
     EXPECT_TRUE(Lit(46, 46));
@@ -144,31 +144,31 @@ TEST_F(DrawHelpers, GlowSpriteRestoresScaleAlphaAndBlend) {
 
 TEST_F(DrawHelpers, SlowSystemDrawsSpritesOnlyOnPresentedFrames) {
     const int image = WhiteImage(8, 8);
-    Settings[SlowSystem] = 1;
-    SkipFrame = 1;
+    gCore.Settings[SlowSystem] = 1;
+    gFrame.SkipFrame = 1;
     DrawSprite(image, 10, 10, 0);
     DrawGlowSprite(image, 40, 10, 0, 0, 1.0f, 1.0f);
     DrawFilledRect(80, 10, 8, 8);
-    EXPECT_EQ(DrawCounts[kCountImages], 0);
-    EXPECT_EQ(DrawCounts[kCountGlow], 0);
+    EXPECT_EQ(gDrawing.DrawCounts[kCountImages], 0);
+    EXPECT_EQ(gDrawing.DrawCounts[kCountGlow], 0);
     EXPECT_FALSE(Lit(12, 12));
     EXPECT_FALSE(Lit(42, 12));
     EXPECT_TRUE(Lit(82, 12)) << "rectangles are not gated";
 
-    SkipFrame = 0;
+    gFrame.SkipFrame = 0;
     DrawSprite(image, 10, 10, 0);
-    EXPECT_EQ(DrawCounts[kCountImages], 1);
+    EXPECT_EQ(gDrawing.DrawCounts[kCountImages], 1);
     EXPECT_TRUE(Lit(12, 12));
 }
 
 TEST_F(DrawHelpers, BeginFrameClearsAndZeroesTheFrameCounters) {
     DrawFilledRect(0, 0, 20, 20);
-    for (int slot = 0; slot < kDrawSlots; ++slot) DrawCounts[slot] = 7;
+    for (int slot = 0; slot < kDrawSlots; ++slot) gDrawing.DrawCounts[slot] = 7;
     BeginFrame();
     EXPECT_FALSE(Lit(5, 5));
-    EXPECT_EQ(DrawCounts[0], 7);
-    for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(DrawCounts[slot], 0) << slot;
-    EXPECT_EQ(DrawCounts[11], 7);
+    EXPECT_EQ(gDrawing.DrawCounts[0], 7);
+    for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(gDrawing.DrawCounts[slot], 0) << slot;
+    EXPECT_EQ(gDrawing.DrawCounts[11], 7);
 }
 
 TEST_F(DrawHelpers, TextIsPlacedByItsAlignmentCodes) {
@@ -210,17 +210,17 @@ TEST_F(DrawHelpers, SetFontPicksTheGridEntryAndMapsOutOfRangeToTheFirst) {
     const int sizes[] = {10, 20, 40};
     const int slots[] = {0, 15, 28};
     for (int i = 0; i < 3; ++i)
-        FontGrid[slots[i]] = LoadFont("SVBasicManual.ttf", sizes[i], kFontSmooth);
-    if (FontGrid[0] == 0) GTEST_SKIP() << "no font file to tell sizes apart";
+        gAssets.FontGrid[slots[i]] = LoadFont("SVBasicManual.ttf", sizes[i], kFontSmooth);
+    if (gAssets.FontGrid[0] == 0) GTEST_SKIP() << "no font file to tell sizes apart";
     auto heightOfSlot = [](int slot) {
-        SelectFont(FontGrid[slot]);
+        SelectFont(gAssets.FontGrid[slot]);
         return TextHeightOf();
     };
     struct Case { int typeface, step, slot; };
     const Case cases[] = {{0, 12, 0}, {4, -1, 0}, {1, 0, 0}, {2, 5, 15}, {3, 8, 28}};
     for (const Case& c : cases) {
         const int expected = heightOfSlot(c.slot);
-        SelectFont(FontGrid[c.slot == 15 ? 28 : 15]);
+        SelectFont(gAssets.FontGrid[c.slot == 15 ? 28 : 15]);
         SetFont(c.typeface, c.step);
         EXPECT_EQ(TextHeightOf(), expected) << c.typeface << "," << c.step;
     }
@@ -230,21 +230,21 @@ class Backdrop : public HeadlessFixture {};
 
 TEST_F(Backdrop, TintEasesBySixteenthsAndSnapsOntoTheTarget) {
     OpenPixelDisplay(64, 48);
-    BackdropTint[0] = 0.2f;
-    BackdropTarget[0] = 1.0f;
-    BackdropTint[1] = 0.0f;
-    BackdropTarget[1] = 0.0f;
+    gDrawing.BackdropTint[0] = 0.2f;
+    gDrawing.BackdropTarget[0] = 1.0f;
+    gDrawing.BackdropTint[1] = 0.0f;
+    gDrawing.BackdropTarget[1] = 0.0f;
     DrawBackground();
-    EXPECT_FLOAT_EQ(BackdropTint[0], 0.25f);
-    EXPECT_EQ(BackdropTint[1], 0.0f);
+    EXPECT_FLOAT_EQ(gDrawing.BackdropTint[0], 0.25f);
+    EXPECT_EQ(gDrawing.BackdropTint[1], 0.0f);
 
     int frames = 0;
-    while (BackdropTint[0] != BackdropTarget[0] && frames < 1000) {
+    while (gDrawing.BackdropTint[0] != gDrawing.BackdropTarget[0] && frames < 1000) {
         DrawBackground();
         ++frames;
     }
     EXPECT_LT(frames, 1000) << "the tint must land exactly on its target";
-    EXPECT_EQ(BackdropTint[0], 1.0f);
+    EXPECT_EQ(gDrawing.BackdropTint[0], 1.0f);
 }
 
 TEST_F(Backdrop, StripesRunDiagonallyAndBrightenDownTheScreen) {

@@ -410,20 +410,21 @@ protected:
     // The score records in the game's score file, read by the game's own code.
     std::vector<Scores> StoredRecords() const {
         const std::string before = CurrentFolder();
-        const auto keptScores = LocalScores;
-        const std::string keptName = PlayerName, keptUser = StoredUser, keptPassword = StoredPassword;
+        const auto keptScores = gScores.LocalScores;
+        const std::string keptName = gCore.PlayerName, keptUser = gScores.StoredUser,
+                          keptPassword = gScores.StoredPassword;
         std::vector<Scores> records;
         if (ChangeFolder(FilesPath("295").string())) {
             BuildDefaultKey();
-            LocalScores.clear();
+            gScores.LocalScores.clear();
             LoadScores();
-            records.assign(LocalScores.begin(), LocalScores.end());
+            records.assign(gScores.LocalScores.begin(), gScores.LocalScores.end());
             ChangeFolder(before);
         }
-        LocalScores = keptScores;
-        PlayerName = keptName;
-        StoredUser = keptUser;
-        StoredPassword = keptPassword;
+        gScores.LocalScores = keptScores;
+        gCore.PlayerName = keptName;
+        gScores.StoredUser = keptUser;
+        gScores.StoredPassword = keptPassword;
         return records;
     }
 
@@ -623,9 +624,9 @@ TEST_F(EndToEnd, SecondCopyOnTheSameFolderEndsByItselfAndTouchesNothing) {
         earlier.Score = 4321;
         earlier.Timestamp = 1000;
         earlier.Name = "Earlier";
-        LocalScores = {earlier};
+        gScores.LocalScores = {earlier};
         EXPECT_TRUE(SaveScores());
-        LocalScores.clear();
+        gScores.LocalScores.clear();
         ChangeFolder(before);
     }
     ASSERT_TRUE(Launch()) << "the window never appeared\n" << Log();

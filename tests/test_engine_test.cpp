@@ -23,8 +23,9 @@ protected:
         OpenLog();
         SelectDirect3D7Backend();
         ASSERT_TRUE(OpenDisplay(800, 600, 0, 60));
-        SetVirtualResolution(VirtualWidth, VirtualHeight);
-        IconStripSharp = CommonLogo = PartnerLogo = 0;  // nothing to draw: the test stays cheap
+        SetVirtualResolution(gCore.VirtualWidth, gCore.VirtualHeight);
+        // Nothing to draw: the test stays cheap
+        gAssets.IconStripSharp = gAssets.CommonLogo = gAssets.PartnerLogo = 0;
     }
     void TearDown() override {
         headless::SetPresentHook(nullptr);
@@ -43,10 +44,10 @@ protected:
             const int step = (present - kPresentsBeforeMeasuring - 1) / kEngineTestStepFrames;
             const int wanted = rateFor(kEngineTestStep * (step + 1));
             if (wanted <= 0) return;
-            const int elapsed = Millis() - LastFrameEnd;
+            const int elapsed = Millis() - gFrame.LastFrameEnd;
             int bestExtra = 0, bestMiss = 1 << 30;
             for (int extra = 0; extra < 2000; ++extra) {
-                const int rate = (1000 / (elapsed + extra) + 2 * FrameRate) / 3;
+                const int rate = (1000 / (elapsed + extra) + 2 * gFrame.FrameRate) / 3;
                 if (std::abs(rate - wanted) < bestMiss) {
                     bestMiss = std::abs(rate - wanted);
                     bestExtra = extra;
@@ -100,10 +101,10 @@ TEST_F(EngineTestRun, BudgetsLogAndSlowSystemFallbackFollowTheMeasuredRate) {
         ChangeFolder(files().string());
         OpenLog();
         const int presentsBefore = headless::PresentCount();
-        Settings[SlowSystem] = c.slowSystemBefore;
-        ShowStats = 1;
-        FrameRate = 0;
-        SkipFrame = 0;
+        gCore.Settings[SlowSystem] = c.slowSystemBefore;
+        gFrame.ShowStats = 1;
+        gFrame.FrameRate = 0;
+        gFrame.SkipFrame = 0;
         ScriptRates(c.rateFor, presentsBefore);
 
         EngineTest(60, 2);
@@ -125,12 +126,12 @@ TEST_F(EngineTestRun, BudgetsLogAndSlowSystemFallbackFollowTheMeasuredRate) {
         if (c.target == 30) expected.push_back("Settings Overwritten, Set to Default Lower Limits at 30fps.");
         expected.push_back("");
         EXPECT_EQ(LogFrom("Starting Engine Test"), expected);
-        EXPECT_EQ(DrawBudgets[kCountImages], c.budget);
-        EXPECT_EQ(DrawBudgets[kCountGlow], 500);
-        EXPECT_EQ(DrawBudgets[kCountParticles], 500);
-        EXPECT_EQ(TargetFrameRate, c.target);
-        EXPECT_EQ(Settings[SlowSystem], c.slowSystem);
-        EXPECT_EQ(ShowStats, 0);
+        EXPECT_EQ(gDrawing.DrawBudgets[kCountImages], c.budget);
+        EXPECT_EQ(gDrawing.DrawBudgets[kCountGlow], 500);
+        EXPECT_EQ(gDrawing.DrawBudgets[kCountParticles], 500);
+        EXPECT_EQ(gEngineTest.TargetFrameRate, c.target);
+        EXPECT_EQ(gCore.Settings[SlowSystem], c.slowSystem);
+        EXPECT_EQ(gFrame.ShowStats, 0);
         if (c.presents >= 0) {
             EXPECT_EQ(headless::PresentCount() - presentsBefore, c.presents);
         }
@@ -140,11 +141,11 @@ TEST_F(EngineTestRun, BudgetsLogAndSlowSystemFallbackFollowTheMeasuredRate) {
 TEST_F(EngineTestRun, LogosSlideToRestAndTheTestSpritesStayInvisible) {
     SetAutoCentreHandle(true);
     ChangeFolder("Common/");
-    IconStripSharp = LoadImageStrip("icons.png", 16, 16, 0, 64, kImageMasked);
-    CommonLogo = LoadImageFile("logo.png", kImageMasked | kImageFiltered);
-    PartnerLogo = LoadImageFile("Hearthside.png", kImageMasked | kImageFiltered);
+    gAssets.IconStripSharp = LoadImageStrip("icons.png", 16, 16, 0, 64, kImageMasked);
+    gAssets.CommonLogo = LoadImageFile("logo.png", kImageMasked | kImageFiltered);
+    gAssets.PartnerLogo = LoadImageFile("Hearthside.png", kImageMasked | kImageFiltered);
     ChangeFolder("../");
-    if (IconStripSharp == 0 || CommonLogo == 0 || PartnerLogo == 0)
+    if (gAssets.IconStripSharp == 0 || gAssets.CommonLogo == 0 || gAssets.PartnerLogo == 0)
         GTEST_SKIP() << "the game's data files have not been built";
 
     // Frames by present number: 2 is the first of the intro, 31 its last (logos at rest), 41 the

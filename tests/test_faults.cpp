@@ -88,22 +88,22 @@ struct SavedFile {
     bool (*save)();  // false when the save reported failure
 };
 
-void FewScores() { LocalScores = {Record(10, "old")}; }
+void FewScores() { gScores.LocalScores = {Record(10, "old")}; }
 void ManyScores() {
     // Over one write buffer, so a save takes more than one write to the disk.
-    LocalScores.clear();
+    gScores.LocalScores.clear();
     for (int i = 0; i < 400; ++i)
-        LocalScores.push_back(Record(i, "new player " + std::to_string(i)));
+        gScores.LocalScores.push_back(Record(i, "new player " + std::to_string(i)));
 }
 void SmallWindow() {
-    Settings[Width] = 640;
-    Settings[Height] = 480;
-    Settings[Fullscreen] = 0;
+    gCore.Settings[Width] = 640;
+    gCore.Settings[Height] = 480;
+    gCore.Settings[Fullscreen] = 0;
 }
 void BigFullScreen() {
-    Settings[Width] = 1920;
-    Settings[Height] = 1080;
-    Settings[Fullscreen] = 1;
+    gCore.Settings[Width] = 1920;
+    gCore.Settings[Height] = 1080;
+    gCore.Settings[Fullscreen] = 1;
 }
 bool SaveSetup() {
     WriteSetup();
@@ -183,7 +183,8 @@ private:
     }
 
     static void ToVirtual(int vx, int vy) {
-        headless::SetMouse(vx * DisplayWidth / VirtualWidth, vy * DisplayHeight / VirtualHeight);
+        headless::SetMouse(vx * gCore.DisplayWidth / gCore.VirtualWidth,
+                           vy * gCore.DisplayHeight / gCore.VirtualHeight);
     }
 
     void Frame() {
@@ -196,7 +197,7 @@ private:
         case kToTitle:
             // Held from the loading screen on: the title starts a game as soon as its start
             // area has slid in under the pointer.
-            if (DisplayOpened != 1) break;
+            if (gCore.DisplayOpened != 1) break;
             if (!play) {
                 if (PathKind(kCrashMarker) == 0 && ++titleFrames == kLookFrames) {
                     headless::RequestClose();
@@ -204,22 +205,22 @@ private:
                 }
                 break;
             }
-            Difficulty = 2;
-            ToVirtual(TitleLayoutFor(kIntroSteps).stageX - 100, VirtualHeight / 2);
+            gGame.Difficulty = 2;
+            ToVirtual(TitleLayoutFor(kIntroSteps).stageX - 100, gCore.VirtualHeight / 2);
             headless::SetMouseButton(1, true);
-            if (PauseState == 1) Next(kInGame);
+            if (gFrame.PauseState == 1) Next(kInGame);
             break;
         case kInGame:
             headless::SetMouseButton(1, false);
             if (stepFrames == 2) {
                 ect intruder;
                 intruder.t = kIntruder;
-                intruder.x = float(VirtualWidth / 2);
-                intruder.y = float(VirtualHeight / 2);
+                intruder.x = float(gCore.VirtualWidth / 2);
+                intruder.y = float(gCore.VirtualHeight / 2);
                 intruder.health = 100;
-                GameObjects.push_back(intruder);
+                gGame.GameObjects.push_back(intruder);
             }
-            if (PauseState == 0) Next(kNaming);
+            if (gFrame.PauseState == 0) Next(kNaming);
             break;
         case kNaming:
             // The entry takes a Return in the frame after the press; a second one, should the
@@ -345,7 +346,7 @@ TEST_F(Faults, OverlappingSavesOfOneFileDoNotMix) {
     EXPECT_EQ(ReadBytes(files() / "nuscores.dat"), second);
     // The killed writer's temporary file is the only stray, and the next save takes it over.
     EXPECT_EQ(Strays(files(), kKnownFiles).size(), 1u);
-    LocalScores = {Record(1, "after")};
+    gScores.LocalScores = {Record(1, "after")};
     EXPECT_TRUE(SaveScores());
     EXPECT_EQ(Strays(files(), kKnownFiles), std::vector<std::string>{});
 }
@@ -359,9 +360,10 @@ TEST_F(Faults, FullDiskAtEveryByteOfASaveKeepsTheOldFile) {
     };
     for (const SavedFile& f : kSavedFiles) {
         // Small enough to try every byte count.
-        void (*makeNew)() = f.makeNew == ManyScores ? +[] {
-            LocalScores = {Record(1, "a"), Record(2, "b"), Record(3, "c")};
-        } : f.makeNew;
+        void (*makeNew)() =
+            f.makeNew == ManyScores
+                ? +[] { gScores.LocalScores = {Record(1, "a"), Record(2, "b"), Record(3, "c")}; }
+                : f.makeNew;
         const std::string newer = Contents(f, makeNew);
         const std::string older = Contents(f, f.makeOld);
         for (int64_t budget = 0; budget <= int64_t(newer.size()); ++budget) {
@@ -431,9 +433,9 @@ TEST_F(Faults, ReadOnlyFilesFolderIsPlayedThroughAndKeepsEveryFile) {
         ASSERT_TRUE(ChangeFolder(root.string()));
         WriteBytes(files() / "Setup.ini", setup);
         ASSERT_TRUE(ChangeFolder("Files/295/"));
-        LocalScores = {Record(7, "earlier")};
+        gScores.LocalScores = {Record(7, "earlier")};
         ASSERT_TRUE(SaveScores());
-        LocalScores.clear();
+        gScores.LocalScores.clear();
         ASSERT_TRUE(ChangeFolder(root.string()));
         const std::string scores = ReadBytes(gameFolder() / "nuscores.dat");
         const std::string oldShot = "an older picture";
@@ -454,7 +456,7 @@ TEST_F(Faults, ReadOnlyFilesFolderIsPlayedThroughAndKeepsEveryFile) {
             Session session;
             bool told = false;
             session.also = [&told](Session::Step, int) {
-                for (const ment& m : Notices) told = told || m.txt == kScoreNotSavedNotice;
+                for (const ment& m : gOverlay.Notices) told = told || m.txt == kScoreNotSavedNotice;
             };
             const int exit = session.Run();
             return exit == 0 ? session.gamesPlayed + (told ? 10 : 0) : 100 + exit;
@@ -503,11 +505,11 @@ TEST_F(Faults, FullDiskUnderAScreenshotKeepsTheOldFile) {
             signal(SIGXFSZ, SIG_IGN);  // writes past the limit fail instead of ending the process
             const rlimit limit{c.budget, c.budget};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(90);
-            Notices.clear();
+            gOverlay.Notices.clear();
             TakeScreenshot();
             // Back in the game folder with a truthful notice up: the program carries on.
             const char* notice = c.fits ? "Saved Screenshot" : "Screenshot Not Saved";
-            _exit(Notices.size() == 1 && Notices.front().txt == notice &&
+            _exit(gOverlay.Notices.size() == 1 && gOverlay.Notices.front().txt == notice &&
                           PathKind("../Common") == 2
                       ? 0
                       : 91);
@@ -559,9 +561,10 @@ TEST_F(Faults, UnreadableFileIsPlayedThroughAndKeptByteForByte) {
         fs::remove_all(gameFolder() / "nuscores.dat");
         WriteBytes(files() / "Setup.ini", setup);
         ASSERT_TRUE(ChangeFolder(gameFolder().string()));
-        for (int i = 0; i < kRecords; ++i) LocalScores.push_back(Record(100 + i, "earlier"));
+        for (int i = 0; i < kRecords; ++i)
+            gScores.LocalScores.push_back(Record(100 + i, "earlier"));
         ASSERT_TRUE(SaveScores());
-        LocalScores.clear();
+        gScores.LocalScores.clear();
         ASSERT_TRUE(ChangeFolder(root.string()));
         const fs::path broken = (scoresBroken ? gameFolder() : files()) / c.file;
         if (c.broken == Broken::kFolder) {
@@ -580,12 +583,12 @@ TEST_F(Faults, UnreadableFileIsPlayedThroughAndKeptByteForByte) {
         Session session;
         session.also = [&](Session::Step step, int stepFrames) {
             // Display set-up removes the crash marker last; the next frame is the title's first.
-            if (!titleUp && DisplayOpened == 1 && PathKind(kCrashMarker) == 0) {
+            if (!titleUp && gCore.DisplayOpened == 1 && PathKind(kCrashMarker) == 0) {
                 titleUp = true;
-                for (const ment& m : Notices) atTitle.push_back(m.txt);
+                for (const ment& m : gOverlay.Notices) atTitle.push_back(m.txt);
             }
             if (step == Session::kOnTitle && stepFrames == 1)
-                for (const ment& m : Notices) afterGame.push_back(m.txt);
+                for (const ment& m : gOverlay.Notices) afterGame.push_back(m.txt);
         };
         EXPECT_EQ(session.Run(), 0);
         EXPECT_EQ(session.gamesPlayed, 1);
@@ -611,16 +614,16 @@ TEST_F(Faults, UnreadableFileIsPlayedThroughAndKeptByteForByte) {
 
         // The run went on with what it had: defaults for the settings, and the other file saved
         // with this run's values. A file that broke off keeps none of what was read before it.
-        EXPECT_EQ(Settings[Width], scoresBroken ? 640 : 800);
-        EXPECT_EQ(Settings[MasterVolume], scoresBroken ? 80 : 50);
+        EXPECT_EQ(gCore.Settings[Width], scoresBroken ? 640 : 800);
+        EXPECT_EQ(gCore.Settings[MasterVolume], scoresBroken ? 80 : 50);
         if (scoresBroken) {
             const std::vector<std::string> saved = ReadLines(files() / "Setup.ini");
             EXPECT_NE(std::find(saved.begin(), saved.end(), "Master = 80"), saved.end());
         } else {
             ASSERT_TRUE(ChangeFolder(gameFolder().string()));
-            LocalScores.clear();
+            gScores.LocalScores.clear();
             LoadScores();
-            EXPECT_EQ(LocalScores.size(), size_t(kRecords + 1));
+            EXPECT_EQ(gScores.LocalScores.size(), size_t(kRecords + 1));
         }
     }
 
@@ -638,8 +641,8 @@ TEST_F(Faults, UnreadableFileIsPlayedThroughAndKeptByteForByte) {
     Session look;
     look.play = false;
     look.also = [&](Session::Step, int) {
-        if (atTitle.empty() && DisplayOpened == 1 && PathKind(kCrashMarker) == 0)
-            for (const ment& m : Notices) atTitle.push_back(m.txt);
+        if (atTitle.empty() && gCore.DisplayOpened == 1 && PathKind(kCrashMarker) == 0)
+            for (const ment& m : gOverlay.Notices) atTitle.push_back(m.txt);
     };
     EXPECT_EQ(look.Run(), 0);
     plat::SetFileReadFault("", 0, 0);
@@ -658,9 +661,9 @@ TEST_F(Faults, LinkedFilesStayLinksAndTheirTargetsTakeTheSaves) {
     WriteBytes(synced / "Setup.ini", "Width=640\r\nHeight=480\r\nMaster = 80\r\n");
     fs::create_symlink("../synced/Setup.ini", files() / "Setup.ini");
     ASSERT_TRUE(ChangeFolder(gameFolder().string()));
-    LocalScores = {Record(7, "earlier")};
+    gScores.LocalScores = {Record(7, "earlier")};
     ASSERT_TRUE(SaveScores());
-    LocalScores.clear();
+    gScores.LocalScores.clear();
     fs::rename(gameFolder() / "nuscores.dat", synced / "deeper" / "nuscores.dat");
     fs::create_symlink("deeper/nuscores.dat", synced / "scores-link");
     fs::create_symlink(synced / "scores-link", gameFolder() / "nuscores.dat");
@@ -681,9 +684,9 @@ TEST_F(Faults, LinkedFilesStayLinksAndTheirTargetsTakeTheSaves) {
     EXPECT_NE(std::find(setup.begin(), setup.end(), "Master = 80"), setup.end());
     EXPECT_EQ(ReadBytes(synced / "shot.png").substr(0, 4), "\x89PNG");
     ASSERT_TRUE(ChangeFolder((synced / "deeper").string()));
-    LocalScores.clear();
+    gScores.LocalScores.clear();
     LoadScores();
-    EXPECT_EQ(LocalScores.size(), 2u) << "the earlier record and this visit's game";
+    EXPECT_EQ(gScores.LocalScores.size(), 2u) << "the earlier record and this visit's game";
     // Nothing left beside the links or the targets.
     EXPECT_EQ(Strays(synced, {"Setup.ini", "scores-link", "shot.png"}), std::vector<std::string>{});
     EXPECT_EQ(Strays(synced / "deeper", {"nuscores.dat"}), std::vector<std::string>{});
@@ -704,9 +707,9 @@ TEST_F(Faults, LogOnAFullDiskLosesOnlyTheLog) {
     EXPECT_TRUE(fs::is_symlink(files() / "Debug.txt"));
     EXPECT_FALSE(ReadBytes(files() / "Setup.ini").empty());
     ASSERT_TRUE(ChangeFolder(gameFolder().string()));
-    LocalScores.clear();
+    gScores.LocalScores.clear();
     LoadScores();
-    EXPECT_EQ(LocalScores.size(), 1u);
+    EXPECT_EQ(gScores.LocalScores.size(), 1u);
     EXPECT_TRUE(fs::exists(files() / Session::ShotName()));
 }
 
@@ -742,7 +745,7 @@ TEST_F(Faults, NoSoundDevicePlaysSilently) {
         EXPECT_EQ(session.Run(), 0);
         EXPECT_EQ(session.gamesPlayed, 1);
         EXPECT_TRUE(effectsPlayed);
-        EXPECT_EQ(AudioDrivers, c.registered);
+        EXPECT_EQ(gCore.AudioDrivers, c.registered);
         EXPECT_EQ(ActiveAudioDriverName(), "Silent");
         const std::vector<std::string> setup = ReadLines(files() / "Setup.ini");
         const bool named = std::any_of(setup.begin(), setup.end(), [](const std::string& line) {
@@ -821,7 +824,7 @@ TEST_F(Faults, NoJoystickLeavesItsBindingsUpAndKept) {
             for (int code = 300; code <= kLastJoystickCode; ++code)
                 if (BindingDown(code)) held.push_back(code);
             scanned = ScanAnyInput();
-            portsSeen = JoystickPortCount;
+            portsSeen = gControls.JoystickPortCount;
         }
         // The menu slides out over the title and back before the visit ends.
         if (step == Session::kOnTitle && (stepFrames == 1 || stepFrames == 7))
@@ -860,7 +863,7 @@ TEST_F(Faults, RefusedDisplayFallsBackOrEndsWithItsReason) {
         Session session;
         session.play = false;
         session.also = [&](Session::Step, int) {
-            for (const ment& m : Notices)
+            for (const ment& m : gOverlay.Notices)
                 if (std::find(notices.begin(), notices.end(), m.txt) == notices.end())
                     notices.push_back(m.txt);
         };
@@ -972,7 +975,7 @@ TEST(FaultsOnSdlHost, UnpluggedPadReadsAsAtRestSoNothingStaysHeld) {
     SDL_JoystickSetVirtualAxis(stick, kTriggerAxis, SDL_JOYSTICK_AXIS_MIN);  // at rest
     ASSERT_EQ(JoystickCount(), 1);
     ProbeJoysticks();
-    ASSERT_EQ(JoystickPorts[1].restZ, -1.0f);
+    ASSERT_EQ(gControls.JoystickPorts[1].restZ, -1.0f);
 
     SDL_JoystickSetVirtualAxis(stick, kTriggerAxis, SDL_JOYSTICK_AXIS_MAX);
     SDL_JoystickSetVirtualButton(stick, 0, SDL_PRESSED);

@@ -14,40 +14,40 @@ class GameObjectsTest : public HeadlessFixture {
 protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
-        VirtualWidth = 1280;
-        VirtualHeight = 960;
-        GameScore = 0;
+        gCore.VirtualWidth = 1280;
+        gCore.VirtualHeight = 960;
+        gGame.GameScore = 0;
     }
 };
 
 TEST_F(GameObjectsTest, PopupRisesThirtyPixelsFadingOverItsHundredTwentyFrames) {
     AwardPoints(75, 300, 200, 255, 255, 0);
     AwardPoints(2, 10, 10, 255, 255, 0);
-    EXPECT_EQ(GameScore, 77);
-    ASSERT_EQ(PointPopups.size(), 2u);
-    const ore& first = PointPopups.front();
+    EXPECT_EQ(gGame.GameScore, 77);
+    ASSERT_EQ(gOverlay.PointPopups.size(), 2u);
+    const ore& first = gOverlay.PointPopups.front();
     EXPECT_EQ(first.n, 75);
     EXPECT_EQ(first.t, kPopupFrames);
 
     for (int frame = 1; frame < kPopupFrames; ++frame) DrawPointPopups();
-    ASSERT_EQ(PointPopups.size(), 2u);
-    EXPECT_EQ(PointPopups.front().t, 1);
-    EXPECT_FLOAT_EQ(PointPopups.front().y, 200 - 29.75f);
+    ASSERT_EQ(gOverlay.PointPopups.size(), 2u);
+    EXPECT_EQ(gOverlay.PointPopups.front().t, 1);
+    EXPECT_FLOAT_EQ(gOverlay.PointPopups.front().y, 200 - 29.75f);
 
     DrawPointPopups();  // the 120th drawing, fully transparent, is the last
-    EXPECT_TRUE(PointPopups.empty());
+    EXPECT_TRUE(gOverlay.PointPopups.empty());
 }
 
 TEST_F(GameObjectsTest, NoticeIsHighlightedFirstAndLeavesAfterHundredEightyFrames) {
     PostNotice("Saved Screenshot", 1);
     for (int frame = 1; frame < kNoticeFrames; ++frame) DrawNotices();
     PostNotice("later", 1);
-    ASSERT_EQ(Notices.size(), 2u);
-    EXPECT_EQ(Notices.front().tick, kNoticeFrames - 1);
+    ASSERT_EQ(gOverlay.Notices.size(), 2u);
+    EXPECT_EQ(gOverlay.Notices.front().tick, kNoticeFrames - 1);
     DrawNotices();
-    ASSERT_EQ(Notices.size(), 1u);
-    EXPECT_EQ(Notices.front().txt, "later");
-    EXPECT_EQ(Notices.front().tick, 1);
+    ASSERT_EQ(gOverlay.Notices.size(), 1u);
+    EXPECT_EQ(gOverlay.Notices.front().txt, "later");
+    EXPECT_EQ(gOverlay.Notices.front().tick, 1);
 }
 
 TEST_F(GameObjectsTest, ThrownPlateGlidesUnderFrictionAndRests) {

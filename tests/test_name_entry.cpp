@@ -113,7 +113,7 @@ TEST_F(TextEntryTest, WaitsForKeysStillHeldAtBothEnds) {
         if (host.presents == 3) in.keyDown[kKeyEscape] = true;
         if (host.presents == 4) confirmedAt = host.clock;
     };
-    PlayerName = "Player";
+    gCore.PlayerName = "Player";
     EnterNameScreen();
 
     EXPECT_EQ(host.presents, 4);  // the Return press from before the screen never confirmed
@@ -121,7 +121,7 @@ TEST_F(TextEntryTest, WaitsForKeysStillHeldAtBothEnds) {
     EXPECT_GE(firstPresentAt, returnReleasedAt);
     EXPECT_GE(escapeReleasedAt, confirmedAt + 300);
     EXPECT_EQ(host.clock, escapeReleasedAt);
-    EXPECT_EQ(PlayerName, "Player");
+    EXPECT_EQ(gCore.PlayerName, "Player");
 }
 
 class NameEntryTest : public HeadlessFixture {
@@ -129,7 +129,7 @@ protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
         OpenPixelDisplay(320, 240);
-        PlayerName = "Player";
+        gCore.PlayerName = "Player";
     }
     // Runs the screen; `script` is called after each presented frame with its number (from 1)
     // and the name as it stood.
@@ -138,7 +138,7 @@ protected:
         names.clear();
         headless::SetPresentHook([&](int) {
             ++frames;
-            names.push_back(PlayerName);
+            names.push_back(gCore.PlayerName);
             script(frames);
         });
         EnterNameScreen();
@@ -159,7 +159,7 @@ TEST_F(NameEntryTest, TypedTextArrivesOneCharacterAFrameUntilConfirmed) {
         {"Escape", [] { headless::SetKey(kKeyEscape, true); }, [] { headless::SetKey(kKeyEscape, false); }},
     };
     for (const auto& c : cases) {
-        PlayerName = "Player";
+        gCore.PlayerName = "Player";
         Run([&](int frame) {
             if (frame == 1) headless::TypeText("ab");
             if (frame == 4) c.confirm();
@@ -170,7 +170,7 @@ TEST_F(NameEntryTest, TypedTextArrivesOneCharacterAFrameUntilConfirmed) {
         EXPECT_EQ(names[0], "Player") << c.how;
         EXPECT_EQ(names[1], "Playera") << c.how;
         EXPECT_EQ(names[2], "Playerab") << c.how;
-        EXPECT_EQ(PlayerName, "Playerab") << c.how;
+        EXPECT_EQ(gCore.PlayerName, "Playerab") << c.how;
     }
 }
 
@@ -181,7 +181,7 @@ TEST_F(NameEntryTest, PressMadeBeforeTheScreenOpensIsForgotten) {
         if (frame == 3) headless::PressKey(kKeyReturn);
     });
     EXPECT_EQ(frames, 4);
-    EXPECT_EQ(PlayerName, "Player");
+    EXPECT_EQ(gCore.PlayerName, "Player");
 }
 
 TEST_F(NameEntryTest, ReseedsTheGeneratorFromTheClockOnLeaving) {

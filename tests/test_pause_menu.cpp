@@ -23,9 +23,9 @@ protected:
         HeadlessFixture::SetUp();
         OpenPixelDisplay(kSize, kSize * 3 / 4);
         ChangeFolder("Files/Common/");
-        Fonts[kFontMenu] = LoadFont("SVBasicManual.ttf", 16, kFontSmooth);
+        gAssets.Fonts[kFontMenu] = LoadFont("SVBasicManual.ttf", 16, kFontSmooth);
         ChangeFolder("../295/");
-        LastFrameEnd = Millis();
+        gFrame.LastFrameEnd = Millis();
     }
     void TearDown() override {
         headless::SetPresentHook(nullptr);
@@ -80,14 +80,14 @@ struct Script {
 };
 
 TEST_F(PauseMenuTest, NavigatesOneStepPerPressAndConfirms) {
-    if (Fonts[kFontMenu] == 0) GTEST_SKIP() << "no font file to draw the items with";
+    if (gAssets.Fonts[kFontMenu] == 0) GTEST_SKIP() << "no font file to draw the items with";
     // Player 2's second action button is a joystick button here, to show every player counts.
     plat::JoystickReading pad;
     pad.buttonMask = 0xF;
     headless::SetJoysticks({pad});
     ProbeJoysticks();
     SetDefaultBindings();
-    Bindings[20 + kControlAction2] = kJoystickButton0;
+    gCore.Bindings[20 + kControlAction2] = kJoystickButton0;
 
     const Script scripts[] = {
         {"Space confirms Continue", {"", "S"}, 0, "CC", GameEnd::kContinue},
@@ -118,7 +118,7 @@ TEST_F(PauseMenuTest, NavigatesOneStepPerPressAndConfirms) {
         });
         ClearScreen();  // the menu freezes what is on screen: not the previous script's menu
         Hold(s.frames.front(), true);
-        PauseState = 2;
+        gFrame.PauseState = 2;
         GameEnd result = GameEnd::kNone;
         try {
             result = PauseMenu();
@@ -135,14 +135,14 @@ TEST_F(PauseMenuTest, QuitReachesTheCallerOfFramePresent) {
     // The game frame the menu freezes: solid red.
     SetDrawColor(255, 0, 0);
     DrawFilledRect(0, 0, kSize, kSize);
-    PauseState = 1;
+    gFrame.PauseState = 1;
     headless::SetKey(kKeyEscape, true);
     const int opened = Millis();
     int menuFrames = 0;
     int redPixels = 0;
     int firstMenuFrameAt = 0, lastMenuFrameAt = 0;
     headless::SetPresentHook([&](int) {
-        if (PauseState != 2) return;
+        if (gFrame.PauseState != 2) return;
         lastMenuFrameAt = Millis();
         if (++menuFrames == 1) {
             firstMenuFrameAt = Millis();
@@ -157,7 +157,7 @@ TEST_F(PauseMenuTest, QuitReachesTheCallerOfFramePresent) {
     });
 
     EXPECT_EQ(FramePresent(0), GameEnd::kQuit);
-    EXPECT_EQ(PauseState, 1);
+    EXPECT_EQ(gFrame.PauseState, 1);
     EXPECT_EQ(menuFrames, 4);
     // Escape was never let go before the menu: it showed after the bounded wait.
     EXPECT_GE(firstMenuFrameAt - opened, kPauseReleasePasses * kPauseReleasePassMs);
@@ -173,12 +173,12 @@ TEST_F(PauseMenuTest, EscapeHeldPastTheReleaseWaitLeavesTheMenuOpen) {
     SetDefaultBindings();
     constexpr int kReleasedIn = 5, kPressedIn = 7;  // menu frames
     for (const char* alsoHeld : {"", "S", "Z"}) {
-        PauseState = 1;
+        gFrame.PauseState = 1;
         headless::SetKey(kKeyEscape, true);
         Hold(alsoHeld, true);
         int menuFrames = 0;
         headless::SetPresentHook([&](int) {
-            if (PauseState != 2) return;
+            if (gFrame.PauseState != 2) return;
             ++menuFrames;
             if (menuFrames == kReleasedIn) {
                 headless::SetKey(kKeyEscape, false);
@@ -208,14 +208,14 @@ TEST_F(PauseMenuTest, HiddenGameWindowOpensTheMenuOnceWithTheGamesPicture) {
         DrawFilledRect(0, 0, kSize, kSize);
         return FramePresent(0);
     };
-    PauseState = 1;
+    gFrame.PauseState = 1;
     EXPECT_EQ(gameFrame(), GameEnd::kNone);
     headless::SetWindowShown(false);
     EXPECT_EQ(gameFrame(), GameEnd::kNone);
 
     int menuFrames = 0, presentedWhileHidden = -1, redPixels = 0, shownAtFirst = 0;
     headless::SetPresentHook([&](int) {
-        if (PauseState != 2) return;
+        if (gFrame.PauseState != 2) return;
         ++menuFrames;
         if (menuFrames == 1) shownAtFirst = headless::ShownPresentCount();
         if (menuFrames == 30) {

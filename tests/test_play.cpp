@@ -30,8 +30,6 @@ protected:
         // plays in its usual virtual 1280 x 960.
         OpenShrunkDisplay(kShrink);
         SetAutoCentreHandle(true);
-        GameScore = 0;
-        LocalScores.clear();
         SeedRandom(99);
     }
 
@@ -42,8 +40,8 @@ protected:
         sheet.argb.assign(320 * 320, 0xFFFFFFFFu);
         const std::string file = (root / "solid.png").string();
         ASSERT_TRUE(SavePixelsAsPng(sheet, file, 1));
-        GameSheet = LoadImageStrip(file, 32, 32, 0, 100, kImageMasked | kImageFiltered);
-        ASSERT_NE(GameSheet, 0);
+        gGameAssets.GameSheet = LoadImageStrip(file, 32, 32, 0, 100, kImageMasked | kImageFiltered);
+        ASSERT_NE(gGameAssets.GameSheet, 0);
     }
 
     // An intruder already on the head: the game in play ends within a frame or two.
@@ -53,12 +51,12 @@ protected:
         o.x = kW / 2;
         o.y = kH / 2;
         o.health = 100;
-        GameObjects.push_back(o);
+        gGame.GameObjects.push_back(o);
     }
 
     // Starts a game with the pointer resting at (px, py), so no throw comes from moving it there.
     void Start(int difficulty, int px = 100, int py = 300) {
-        Difficulty = difficulty;
+        gGame.Difficulty = difficulty;
         headless::SetMouse(px / kShrink, py / kShrink);
         headless::SetMouseButton(1, false);
         StartGame(run);
@@ -73,8 +71,8 @@ protected:
         o.x = x;
         o.y = y;
         o.health = 100;
-        GameObjects.push_back(o);
-        return GameObjects.back();
+        gGame.GameObjects.push_back(o);
+        return gGame.GameObjects.back();
     }
     // Presses the left button over `plate` (the pointer must rest over it) and runs the frame.
     void Grab() {
@@ -86,23 +84,23 @@ protected:
         Frame();
     }
     static int Count(int kind) {
-        return int(std::count_if(GameObjects.begin(), GameObjects.end(),
+        return int(std::count_if(gGame.GameObjects.begin(), gGame.GameObjects.end(),
                                  [&](const ect& o) { return o.t == kind; }));
     }
     // Removed objects' addresses may be reused by new ones, so a plate is found by where it is.
     static bool PlateAt(float x, float y) {
-        return std::any_of(GameObjects.begin(), GameObjects.end(),
+        return std::any_of(gGame.GameObjects.begin(), gGame.GameObjects.end(),
                            [&](const ect& e) { return e.t == kPlate && e.x == x && e.y == y; });
     }
 
     // One present-hook step of leaving a game through the pause menu: from the menu's frame
     // `from` on, Up moves to "Quit" and Space chooses it; the name entry is then confirmed.
     static void QuitThroughThePauseMenu(int pauseFrames, int from, int& nameFrames) {
-        if (PauseState == 2) {
+        if (gFrame.PauseState == 2) {
             if (pauseFrames == from) headless::SetKey(kKeyUp, true);  // "Continue" up to "Quit"
             if (pauseFrames == from + 1) headless::SetKey(kKeyUp, false);
             if (pauseFrames == from + 2) headless::SetKey(kKeySpace, true);
-        } else if (PauseState == 0) {
+        } else if (gFrame.PauseState == 0) {
             headless::SetKey(kKeySpace, false);
             if (++nameFrames == 2) headless::PressKey(kKeyReturn);
         }
@@ -112,10 +110,10 @@ protected:
 };
 
 TEST_F(PlayTest, GameStartsWithFourPlatesAroundTheHead) {
-    Difficulty = 1;
+    gGame.Difficulty = 1;
     StartGame(run);
-    ASSERT_EQ(GameObjects.size(), 4u);
-    for (const ect& o : GameObjects) {
+    ASSERT_EQ(gGame.GameObjects.size(), 4u);
+    for (const ect& o : gGame.GameObjects) {
         EXPECT_EQ(o.t, kPlate);
         EXPECT_EQ(o.health, 100);
         EXPECT_GT(std::abs(o.x - kW / 2), 52);
@@ -140,11 +138,11 @@ TEST_F(PlayTest, HoldScoresRisingComboAndNextGrabStartsAgain) {
     ect& intruder = Add(kIntruder, 140, 330);
     Frame();
     EXPECT_EQ(run.combo, 3);
-    EXPECT_EQ(GameScore, 1 + 2 + 75);
+    EXPECT_EQ(gGame.GameScore, 1 + 2 + 75);
     EXPECT_EQ(intruder.t, kIntruderBurst);
     EXPECT_EQ(intruder.x, 140 + 24);
-    ASSERT_EQ(PointPopups.size(), 3u);
-    EXPECT_EQ(PointPopups.back().n, 75);
+    ASSERT_EQ(gOverlay.PointPopups.size(), 3u);
+    EXPECT_EQ(gOverlay.PointPopups.back().n, 75);
 
     Release();
     EXPECT_FALSE(run.holding);
@@ -153,7 +151,7 @@ TEST_F(PlayTest, HoldScoresRisingComboAndNextGrabStartsAgain) {
     EXPECT_EQ(run.combo, 0);
     Add(kPickup, 80, 280);
     Frame();
-    EXPECT_EQ(GameScore, 79);
+    EXPECT_EQ(gGame.GameScore, 79);
 }
 
 // The catch boxes at their edges: strict, between top-left corners, each axis on its own.
@@ -203,7 +201,7 @@ TEST_F(PlayTest, BeamRunsFromThePlateMostOfTheWayToTheHead) {
     auto at = [](float fraction) { return int(kFrom + fraction * (kTo - kFrom)); };
     for (int seed = 1; seed <= 5; ++seed) {
         Start(1, kPlateX + 10, kPlateY + 10);
-        GameObjects.clear();  // no pickup before the plate: its rotation would tilt the beam
+        gGame.GameObjects.clear();  // no pickup before the plate: its rotation would tilt the beam
         Add(kPlate, kPlateX, kPlateY);
         Grab();
         ASSERT_TRUE(run.holding);
@@ -322,7 +320,7 @@ TEST_F(PlayTest, IntruderAtTheHeadEndsTheGameEvenWhenCollectedLaterInThePass) {
     LoadSolidSheet();
     const int hx = kW / 2, hy = kH / 2;
     Start(1, hx + 40, hy + 40);
-    GameObjects.clear();  // no resting plate under the pointer but ours
+    gGame.GameObjects.clear();  // no resting plate under the pointer but ours
     const ect& plate = Add(kPlate, hx + 30, hy + 30);
     Grab();
     ASSERT_EQ(run.held, &plate);
@@ -331,10 +329,10 @@ TEST_F(PlayTest, IntruderAtTheHeadEndsTheGameEvenWhenCollectedLaterInThePass) {
     intruder.x = hx + 20;
     intruder.y = hy;
     intruder.health = 100;
-    GameObjects.push_front(intruder);
+    gGame.GameObjects.push_front(intruder);
     EXPECT_EQ(RunGameFrame(run), GameEnd::kIntruderAtHead);
-    EXPECT_EQ(GameObjects.front().t, kIntruderBurst);
-    EXPECT_EQ(GameScore, 25);
+    EXPECT_EQ(gGame.GameObjects.front().t, kIntruderBurst);
+    EXPECT_EQ(gGame.GameScore, 25);
 }
 
 TEST_F(PlayTest, IntruderAwayFromTheHeadDriftsOn) {
@@ -347,12 +345,12 @@ TEST_F(PlayTest, IntruderAwayFromTheHeadDriftsOn) {
 }
 
 TEST_F(PlayTest, IntruderSpawnsOffScreenHeadingForTheHead) {
-    VirtualWidth = kW;
-    VirtualHeight = kH;
+    gCore.VirtualWidth = kW;
+    gCore.VirtualHeight = kH;
     for (int i = 0; i < 50; ++i) {
-        GameObjects.clear();
+        gGame.GameObjects.clear();
         SpawnIntruder();
-        const ect& o = GameObjects.back();
+        const ect& o = gGame.GameObjects.back();
         EXPECT_TRUE(o.x < 0 || o.x > kW || o.y < 0 || o.y > kH);
         // Both axes arrive together, after 520 to 600 frames.
         const bool alongX = std::abs(o.xs) > std::abs(o.ys);
@@ -386,9 +384,9 @@ TEST_F(PlayTest, RecordCarriesEveryFieldOfTheGame) {
         int quit;
     } cases[] = {{GameEnd::kIntruderAtHead, 0}, {GameEnd::kQuit, 1}};
     headless::SetDateTime("25 Dec 2010", "13:45:30");
-    PlayerName = "Ann";
-    Difficulty = 2;
-    GameScore = 1234;
+    gCore.PlayerName = "Ann";
+    gGame.Difficulty = 2;
+    gGame.GameScore = 1234;
     for (const auto& c : cases) {
         run.endCode = c.endCode;
         const Scores s = MakeGameRecord(run);
@@ -413,10 +411,10 @@ TEST_F(PlayTest, GameEndsWithNameEntryAndAFiledSavedRecord) {
     Scores older;
     older.Name = "old";
     older.Timestamp = TimestampFromTexts("01 Jan 2010", "00:00:00");
-    LocalScores.push_back(older);
-    PlayerName = "Zed";
-    Difficulty = 2;
-    PauseState = 1;
+    gScores.LocalScores.push_back(older);
+    gCore.PlayerName = "Zed";
+    gGame.Difficulty = 2;
+    gFrame.PauseState = 1;
 
     bool intruderPlaced = false;
     int nameFrames = 0;
@@ -424,7 +422,7 @@ TEST_F(PlayTest, GameEndsWithNameEntryAndAFiledSavedRecord) {
         if (!intruderPlaced) {
             PlaceIntruderOnHead();
             intruderPlaced = true;
-        } else if (PauseState == 0) {
+        } else if (gFrame.PauseState == 0) {
             ++nameFrames;
             if (nameFrames == 1) headless::TypeText("a");
             if (nameFrames == 3) headless::PressKey(kKeyReturn);
@@ -433,28 +431,28 @@ TEST_F(PlayTest, GameEndsWithNameEntryAndAFiledSavedRecord) {
     PlayGame();
     headless::SetPresentHook(nullptr);
 
-    EXPECT_EQ(PauseState, 0);
+    EXPECT_EQ(gFrame.PauseState, 0);
     EXPECT_EQ(nameFrames, 4);  // confirmed in the frame after the press
-    EXPECT_EQ(PlayerName, "Zeda");
-    ASSERT_EQ(LocalScores.size(), 2u);
-    const Scores& filed = LocalScores.front();  // newest first
+    EXPECT_EQ(gCore.PlayerName, "Zeda");
+    ASSERT_EQ(gScores.LocalScores.size(), 2u);
+    const Scores& filed = gScores.LocalScores.front();  // newest first
     EXPECT_EQ(filed.Name, "Zeda");
     EXPECT_EQ(filed.GameMode, 2);
     EXPECT_EQ(filed.Quit, 0);
     EXPECT_EQ(filed.Timestamp, TimestampFromTexts("25 Dec 2010", "13:45:30"));
-    EXPECT_EQ(LocalScores.back().Name, "old");
+    EXPECT_EQ(gScores.LocalScores.back().Name, "old");
     EXPECT_TRUE(std::filesystem::exists(gameFolder() / "nuscores.dat"));
 }
 
 TEST_F(PlayTest, ClosingTheWindowMidGameShutsDownWithoutARecord) {
     ASSERT_TRUE(ChangeFolder("Files/295/"));
-    PauseState = 1;
+    gFrame.PauseState = 1;
     headless::SetPresentHook([](int frame) {
         if (frame >= 3) headless::RequestClose();  // once more on the thanks screen, to end it
     });
     EXPECT_THROW(PlayGame(), headless::ProcessExit);
     headless::SetPresentHook(nullptr);
-    EXPECT_TRUE(LocalScores.empty());
+    EXPECT_TRUE(gScores.LocalScores.empty());
 }
 
 // The game is over once its name is asked for: a window closed at the prompt shuts down from
@@ -462,9 +460,9 @@ TEST_F(PlayTest, ClosingTheWindowMidGameShutsDownWithoutARecord) {
 TEST_F(PlayTest, ClosingTheWindowAtTheNamePromptStillSavesTheGame) {
     LoadSolidSheet();
     ASSERT_TRUE(ChangeFolder("Files/295/"));
-    PlayerName = "Zed";
-    Difficulty = 2;
-    PauseState = 1;
+    gCore.PlayerName = "Zed";
+    gGame.Difficulty = 2;
+    gFrame.PauseState = 1;
     bool intruderPlaced = false;
     int nameFrames = 0;
     headless::SetPresentHook([&](int frame) {
@@ -472,7 +470,7 @@ TEST_F(PlayTest, ClosingTheWindowAtTheNamePromptStillSavesTheGame) {
         if (!intruderPlaced) {
             PlaceIntruderOnHead();
             intruderPlaced = true;
-        } else if (PauseState == 0) {
+        } else if (gFrame.PauseState == 0) {
             if (++nameFrames == 1) headless::TypeText("Al");
             if (nameFrames >= 3) headless::RequestClose();  // and again to end the thanks screen
         }
@@ -480,25 +478,25 @@ TEST_F(PlayTest, ClosingTheWindowAtTheNamePromptStillSavesTheGame) {
     EXPECT_THROW(PlayGame(), headless::ProcessExit);
     headless::SetPresentHook(nullptr);
 
-    LocalScores.clear();
+    gScores.LocalScores.clear();
     LoadScores();
-    ASSERT_EQ(LocalScores.size(), 1u);
-    EXPECT_EQ(LocalScores.front().Name, "Zed");
-    EXPECT_EQ(LocalScores.front().GameMode, 2);
+    ASSERT_EQ(gScores.LocalScores.size(), 1u);
+    EXPECT_EQ(gScores.LocalScores.front().Name, "Zed");
+    EXPECT_EQ(gScores.LocalScores.front().GameMode, 2);
 }
 
 // Quit from the pause menu ends the game; the name entry still follows and the record is marked.
 TEST_F(PlayTest, QuitFromThePauseMenuFilesARecordMarkedQuit) {
     ASSERT_TRUE(ChangeFolder("Files/295/"));
-    PauseState = 1;
-    Difficulty = 1;
+    gFrame.PauseState = 1;
+    gGame.Difficulty = 1;
     int pauseFrames = 0, nameFrames = 0;
     headless::SetPresentHook([&](int frame) {
         if (frame > 2000) headless::RequestClose();  // the menu never quit: fail, don't hang
-        if (PauseState == 1 && frame == 3) {
+        if (gFrame.PauseState == 1 && frame == 3) {
             headless::SetKey(kKeyEscape, true);
         } else {
-            if (PauseState == 2 && ++pauseFrames == 1) headless::SetKey(kKeyEscape, false);
+            if (gFrame.PauseState == 2 && ++pauseFrames == 1) headless::SetKey(kKeyEscape, false);
             QuitThroughThePauseMenu(pauseFrames, 2, nameFrames);
         }
     });
@@ -507,28 +505,28 @@ TEST_F(PlayTest, QuitFromThePauseMenuFilesARecordMarkedQuit) {
 
     EXPECT_GT(pauseFrames, 4);
     EXPECT_EQ(nameFrames, 3);
-    ASSERT_EQ(LocalScores.size(), 1u);
-    EXPECT_EQ(LocalScores.front().Quit, 1);
-    EXPECT_EQ(LocalScores.front().GameMode, 1);
+    ASSERT_EQ(gScores.LocalScores.size(), 1u);
+    EXPECT_EQ(gScores.LocalScores.front().Quit, 1);
+    EXPECT_EQ(gScores.LocalScores.front().GameMode, 1);
 }
 
 // The screensaver is held off while a game is played, its pause menu included, and allowed again
 // from the name entry on; a game minimised mid-play waits in the pause menu.
 TEST_F(PlayTest, ScreensaverIsHeldOnlyWhileAGameIsPlayed) {
     ASSERT_TRUE(ChangeFolder("Files/295/"));
-    PauseState = 1;
+    gFrame.PauseState = 1;
     std::map<int, std::set<bool>> allowedIn;  // by PauseState: 1 game, 2 pause menu, 0 name entry
     int pauseOpenings = 0, pauseFrames = 0, nameFrames = 0, previousState = 1;
     EXPECT_TRUE(headless::ScreenSaverAllowed());
     headless::SetPresentHook([&](int frame) {
         if (frame > 2000) headless::RequestClose();  // the script stalled: fail, don't hang
-        allowedIn[PauseState].insert(headless::ScreenSaverAllowed());
-        if (PauseState == 2 && previousState != 2) ++pauseOpenings;
-        previousState = PauseState;
-        if (PauseState == 1 && frame == 3) {
+        allowedIn[gFrame.PauseState].insert(headless::ScreenSaverAllowed());
+        if (gFrame.PauseState == 2 && previousState != 2) ++pauseOpenings;
+        previousState = gFrame.PauseState;
+        if (gFrame.PauseState == 1 && frame == 3) {
             headless::SetWindowShown(false);
         } else {
-            if (PauseState == 2 && ++pauseFrames == 10) headless::SetWindowShown(true);
+            if (gFrame.PauseState == 2 && ++pauseFrames == 10) headless::SetWindowShown(true);
             QuitThroughThePauseMenu(pauseFrames, 11, nameFrames);
         }
     });
@@ -540,8 +538,8 @@ TEST_F(PlayTest, ScreensaverIsHeldOnlyWhileAGameIsPlayed) {
     EXPECT_EQ(allowedIn[2], std::set<bool>{false});
     EXPECT_EQ(allowedIn[0], std::set<bool>{true});
     EXPECT_TRUE(headless::ScreenSaverAllowed());
-    ASSERT_EQ(LocalScores.size(), 1u);
-    EXPECT_EQ(LocalScores.front().Quit, 1);
+    ASSERT_EQ(gScores.LocalScores.size(), 1u);
+    EXPECT_EQ(gScores.LocalScores.front().Quit, 1);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ protected:
         HeadlessFixture::SetUp();
         OpenPixelDisplay(320, 240);
         ChangeFolder("Files/295/");
-        LastFrameEnd = Millis();
+        gFrame.LastFrameEnd = Millis();
     }
 
     // An Escape held into the pause menu is let go on the menu's first presented frame and
@@ -27,7 +27,7 @@ protected:
         // The twin runs a copy of the hook, so the count lives outside it.
         auto menuFrames = std::make_shared<int>(0);
         headless::SetPresentHook([menuFrames](int) {
-            if (PauseState != 2) {
+            if (gFrame.PauseState != 2) {
                 *menuFrames = 0;
                 return;
             }
@@ -42,47 +42,47 @@ TEST_F(Present, PacesToFifteenMillisecondsAndNeverMakesUpForSlowFrames) {
     // that took longer sleeps once more and pacing restarts from its end.
     const Case cases[] = {{0, 15}, {10, 15}, {14, 15}, {15, 16}, {40, 41}};
     for (const Case& c : cases) {
-        LastFrameEnd = Millis();
+        gFrame.LastFrameEnd = Millis();
         headless::AdvanceClock(c.work);
         FramePresent(0);
-        EXPECT_EQ(FrameTime, c.frameTime) << "work " << c.work;
-        EXPECT_EQ(LastFrameEnd, Millis());
+        EXPECT_EQ(gFrame.FrameTime, c.frameTime) << "work " << c.work;
+        EXPECT_EQ(gFrame.LastFrameEnd, Millis());
     }
 }
 
 TEST_F(Present, FrameRateIsSmoothedOverThirds) {
-    FrameRate = 0;
+    gFrame.FrameRate = 0;
     FramePresent(0);
-    EXPECT_EQ(FrameRate, 22);  // (1000 / 15 + 0) / 3
+    EXPECT_EQ(gFrame.FrameRate, 22);  // (1000 / 15 + 0) / 3
     FramePresent(0);
-    EXPECT_EQ(FrameRate, 36);  // (66 + 44) / 3
+    EXPECT_EQ(gFrame.FrameRate, 36);  // (66 + 44) / 3
     for (int i = 0; i < 50; ++i) FramePresent(0);
-    EXPECT_GE(FrameRate, 64);
-    EXPECT_LE(FrameRate, 66);
+    EXPECT_GE(gFrame.FrameRate, 64);
+    EXPECT_LE(gFrame.FrameRate, 66);
 }
 
 TEST_F(Present, SlowSystemPresentsEverySecondFrame) {
     const int before = headless::PresentCount();
-    Settings[SlowSystem] = 1;
+    gCore.Settings[SlowSystem] = 1;
     for (int i = 0; i < 60; ++i) FramePresent(0);
     EXPECT_EQ(headless::PresentCount() - before, 30);
 
-    Settings[SlowSystem] = 0;
+    gCore.Settings[SlowSystem] = 0;
     for (int i = 0; i < 10; ++i) FramePresent(0);
     EXPECT_EQ(headless::PresentCount() - before, 40);
 }
 
 TEST_F(Present, TogglesTheMenuAndOverlayByTabAndF12) {
-    const int menu = SettingsMenuOpen, stats = ShowStats;
+    const int menu = gFrame.SettingsMenuOpen, stats = gFrame.ShowStats;
     headless::PressKey(kKeyTab);
     headless::PressKey(kKeyF12);
     FramePresent(0);
-    EXPECT_NE(SettingsMenuOpen, menu);
-    EXPECT_NE(ShowStats, stats);
+    EXPECT_NE(gFrame.SettingsMenuOpen, menu);
+    EXPECT_NE(gFrame.ShowStats, stats);
     headless::PressKey(kKeyTab);
     FramePresent(0);
-    EXPECT_EQ(SettingsMenuOpen, menu);
-    EXPECT_NE(ShowStats, stats) << "one toggle per press";
+    EXPECT_EQ(gFrame.SettingsMenuOpen, menu);
+    EXPECT_NE(gFrame.ShowStats, stats) << "one toggle per press";
 }
 
 TEST_F(Present, EscapeOpensThePauseMenuOnlyWhilePausingIsAllowed) {
@@ -92,20 +92,20 @@ TEST_F(Present, EscapeOpensThePauseMenuOnlyWhilePausingIsAllowed) {
     ReleaseAndPressEscapeInTheMenu();
     for (const Case& c : cases) {
         headless::SetKey(kKeyEscape, true);
-        PauseState = c.pauseState;
+        gFrame.PauseState = c.pauseState;
         EXPECT_EQ(FramePresent(0), c.result) << "pause state " << c.pauseState;
-        EXPECT_EQ(PauseState, c.after);
+        EXPECT_EQ(gFrame.PauseState, c.after);
     }
 }
 
 TEST_F(Present, SlowSystemLooksAtEscapeOnlyOnPresentedFrames) {
-    Settings[SlowSystem] = 1;
-    PauseState = 1;
-    SkipFrame = 1;
+    gCore.Settings[SlowSystem] = 1;
+    gFrame.PauseState = 1;
+    gFrame.SkipFrame = 1;
     ReleaseAndPressEscapeInTheMenu();
     headless::SetKey(kKeyEscape, true);
     EXPECT_EQ(FramePresent(0), GameEnd::kNone);
-    EXPECT_EQ(SkipFrame, 0);
+    EXPECT_EQ(gFrame.SkipFrame, 0);
     EXPECT_EQ(FramePresent(0), GameEnd::kContinue);
 }
 
@@ -113,11 +113,11 @@ TEST_F(Present, SamplesTheMouseOncePerFrame) {
     headless::SetMouse(123, 45);
     FramePresent(1);
     headless::SetMouse(200, 100);
-    EXPECT_EQ(FrameMouseX, 123) << "screens read the position of the last frame end";
-    EXPECT_EQ(FrameMouseY, 45);
+    EXPECT_EQ(gFrame.FrameMouseX, 123) << "screens read the position of the last frame end";
+    EXPECT_EQ(gFrame.FrameMouseY, 45);
     FramePresent(1);
-    EXPECT_EQ(FrameMouseX, 200);
-    EXPECT_EQ(FrameMouseY, 100);
+    EXPECT_EQ(gFrame.FrameMouseX, 200);
+    EXPECT_EQ(gFrame.FrameMouseY, 100);
 }
 
 TEST_F(Present, AltF4AndTheCloseButtonEndTheProgram) {
@@ -152,10 +152,10 @@ TEST_F(Present, AltF4AndTheCloseButtonEndTheProgram) {
 
 TEST_F(Present, NoticesStackUpwardAndExpireAfterThreeSeconds) {
     ChangeFolder("../Common/");
-    Fonts[kFontNotice] = LoadFont("SVBasicManual.ttf", 12, kFontSmooth);
+    gAssets.Fonts[kFontNotice] = LoadFont("SVBasicManual.ttf", 12, kFontSmooth);
     ChangeFolder("../295/");
-    if (Fonts[kFontNotice] == 0) GTEST_SKIP() << "no font file to measure notices with";
-    VirtualHeight = 240;
+    if (gAssets.Fonts[kFontNotice] == 0) GTEST_SKIP() << "no font file to measure notices with";
+    gCore.VirtualHeight = 240;
     // The highest row showing a fresh (yellow) notice box.
     auto topmostYellowRow = [] {
         const Pixels screen = GrabScreenPixels(0, 0, 320, 240);
@@ -167,7 +167,7 @@ TEST_F(Present, NoticesStackUpwardAndExpireAfterThreeSeconds) {
         return -1;
     };
     for (int shown = 1; shown <= 5; ++shown) {
-        Notices.clear();
+        gOverlay.Notices.clear();
         for (int i = 0; i < shown; ++i) PostNotice("MMMMMMMM", 1);
         ClearScreen();
         FramePresent(0);
@@ -175,10 +175,10 @@ TEST_F(Present, NoticesStackUpwardAndExpireAfterThreeSeconds) {
     }
 
     for (int frame = 2; frame < 180; ++frame) FramePresent(0);
-    EXPECT_EQ(Notices.size(), 5u);
+    EXPECT_EQ(gOverlay.Notices.size(), 5u);
     ClearScreen();
     FramePresent(0);
-    EXPECT_TRUE(Notices.empty());
+    EXPECT_TRUE(gOverlay.Notices.empty());
     EXPECT_EQ(topmostYellowRow(), -1);
 }
 
@@ -186,13 +186,13 @@ TEST_F(Present, NoticesStackUpwardAndExpireAfterThreeSeconds) {
 // so the lowest box ends at the screen's bottom edge, and spreads so no box hides the one below.
 TEST_F(Present, NoticesInAnEnlargedFontStayOnScreenAndApart) {
     ChangeFolder("../Common/");
-    Fonts[kFontNotice] = LoadFont("SVBasicManual.ttf", 40, kFontSmooth);
+    gAssets.Fonts[kFontNotice] = LoadFont("SVBasicManual.ttf", 40, kFontSmooth);
     ChangeFolder("../295/");
-    if (Fonts[kFontNotice] == 0) GTEST_SKIP() << "no font file to measure notices with";
-    SelectFont(Fonts[kFontNotice]);
+    if (gAssets.Fonts[kFontNotice] == 0) GTEST_SKIP() << "no font file to measure notices with";
+    SelectFont(gAssets.Fonts[kFontNotice]);
     const int boxHeight = TextHeightOf();
     ASSERT_GT(boxHeight, 16);
-    VirtualHeight = 240;
+    gCore.VirtualHeight = 240;
     // The highest and lowest rows showing a fresh (yellow) notice box.
     auto yellowRows = [] {
         const Pixels screen = GrabScreenPixels(0, 0, 320, 240);
@@ -208,7 +208,7 @@ TEST_F(Present, NoticesInAnEnlargedFontStayOnScreenAndApart) {
         return std::pair{top, bottom};
     };
     for (int shown = 1; shown <= 3; ++shown) {
-        Notices.clear();
+        gOverlay.Notices.clear();
         for (int i = 0; i < shown; ++i) PostNotice("MMMMMMMM", 1);
         ClearScreen();
         FramePresent(0);
@@ -229,7 +229,7 @@ TEST_F(Present, HiddenWindowIsNotDrawnButKeepsItsPace) {
         DrawFilledRect(0, 0, 320, 240);
         return FramePresent(0);
     };
-    ShowStats = 0;
+    gFrame.ShowStats = 0;
     frame(10);
     EXPECT_EQ(Red(PixelAt(300, 200)), 10);
 
@@ -239,13 +239,13 @@ TEST_F(Present, HiddenWindowIsNotDrawnButKeepsItsPace) {
     const int start = Millis();
     for (int i = 0; i < 60; ++i) {
         EXPECT_EQ(frame(30), GameEnd::kNone);
-        EXPECT_EQ(FrameTime, 15);
+        EXPECT_EQ(gFrame.FrameTime, 15);
     }
     EXPECT_EQ(Millis() - start, 60 * 15);
     EXPECT_EQ(headless::PresentCount() - presents, 60) << "the frame loop must run on";
     EXPECT_EQ(headless::ShownPresentCount(), shown) << "presented while hidden";
     EXPECT_EQ(Red(PixelAt(300, 200)), 20) << "drawn while hidden";
-    EXPECT_EQ(PauseState, 0);
+    EXPECT_EQ(gFrame.PauseState, 0);
 
     headless::SetWindowShown(true);
     frame(40);

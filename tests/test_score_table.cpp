@@ -34,19 +34,14 @@ protected:
         root_ = pattern;
         headless::Install(root_);
         ResetProcessState();
-        ResetDrawTables();
-        VirtualWidth = DisplayWidth = kWidth;
-        VirtualHeight = DisplayHeight = kHeight;
-        LocalScores.clear();
-        GraphScroll = 0;
-        PinnedEntry = 0;
-        SelectedScore = nullptr;
+        gCore.VirtualWidth = gCore.DisplayWidth = kWidth;
+        gCore.VirtualHeight = gCore.DisplayHeight = kHeight;
         PointerAway();
     }
     void TearDown() override {
         CloseDisplay();
-        LocalScores.clear();
-        SelectedScore = nullptr;
+        gScores.LocalScores.clear();
+        gScoreTable.SelectedScore = nullptr;
         headless::Install();
         std::filesystem::remove_all(root_);
     }
@@ -59,18 +54,19 @@ protected:
             s.Timestamp = ++clock_;
             s.GameMode = gameMode;
             s.Name = "game" + std::to_string(clock_);
-            LocalScores.push_front(s);
+            gScores.LocalScores.push_front(s);
         }
     }
     std::vector<int64_t> RankedScores() const {
         std::vector<int64_t> out;
-        for (int k = 1; k <= kRankSlots && RankSlots[k]; ++k) out.push_back(RankSlots[k]->Score);
+        for (int k = 1; k <= kRankSlots && gScoreTable.RankSlots[k]; ++k)
+            out.push_back(gScoreTable.RankSlots[k]->Score);
         return out;
     }
     void Draw(int visible = 1) { DrawScoreTable(kPanelX, kPanelWidth, 0, 0, 0, visible); }
     static void PointAt(int x, int y, bool leftDown = false) {
-        FrameMouseX = x;
-        FrameMouseY = y;
+        gFrame.FrameMouseX = x;
+        gFrame.FrameMouseY = y;
         headless::SetMouseButton(1, leftDown);
     }
     static void PointerAway() { PointAt(-100, -100); }
@@ -86,9 +82,9 @@ TEST_F(ScoreTable, RanksBestFirstWithTheNewerGameAheadOnTies) {
     Play({50, 70, 50});
     RankScores(0, 0, 0);
     EXPECT_EQ(RankedScores(), (std::vector<int64_t>{70, 50, 50}));
-    EXPECT_EQ(RankSlots[2]->Timestamp, 1003);  // the later 50
-    EXPECT_EQ(RankSlots[3]->Timestamp, 1001);
-    EXPECT_EQ(MaxShownScore, 70);
+    EXPECT_EQ(gScoreTable.RankSlots[2]->Timestamp, 1003);  // the later 50
+    EXPECT_EQ(gScoreTable.RankSlots[3]->Timestamp, 1001);
+    EXPECT_EQ(gScoreTable.MaxShownScore, 70);
 }
 
 TEST_F(ScoreTable, ABetterTwentySixthGameTakesTheTopAndPushesTheLastOut) {
@@ -110,7 +106,7 @@ TEST_F(ScoreTable, RankingOnlySeesTheSelection) {
     EXPECT_EQ(RankedScores(), (std::vector<int64_t>{9, 5}));
     RankScores(2, 0, 0);
     EXPECT_TRUE(RankedScores().empty());
-    EXPECT_EQ(MaxShownScore, 1);
+    EXPECT_EQ(gScoreTable.MaxShownScore, 1);
 }
 
 TEST_F(ScoreTable, DrawingPrunesOldUnrankedGamesOfItsSelectionOnly) {
@@ -119,17 +115,17 @@ TEST_F(ScoreTable, DrawingPrunesOldUnrankedGamesOfItsSelectionOnly) {
     for (int i = 4; i <= 60; ++i) scores.push_back(i);
     Play(scores);
     Play({1, 2, 3, 4, 5}, 1);
-    const size_t before = LocalScores.size();
+    const size_t before = gScores.LocalScores.size();
 
     Draw(0);
-    EXPECT_EQ(LocalScores.size(), before);  // not drawn: nothing deleted
+    EXPECT_EQ(gScores.LocalScores.size(), before);  // not drawn: nothing deleted
 
     Draw(1);
     size_t mode0 = 0, mode1 = 0;
-    for (const Scores& s : LocalScores) (s.GameMode == 0 ? mode0 : mode1) += 1;
+    for (const Scores& s : gScores.LocalScores) (s.GameMode == 0 ? mode0 : mode1) += 1;
     EXPECT_EQ(mode0, 53u);  // the 50 newest plus the three old best
     EXPECT_EQ(mode1, 5u);
-    for (const Scores& s : LocalScores) {
+    for (const Scores& s : gScores.LocalScores) {
         if (s.GameMode == 0) {
             EXPECT_GE(s.Score, 11);  // games 4 to 10 were deleted
         }
@@ -145,16 +141,16 @@ TEST_F(ScoreTable, GraphHeightsFollowTheBestScore) {
     } cases[] = {{100, 150}, {50, 75}, {0, 0}, {99, 148}, {-100, -150}};
     for (const auto& c : cases) EXPECT_EQ(MarkerHeight(c.score), c.height) << c.score;
 
-    LocalScores.clear();
+    gScores.LocalScores.clear();
     Play({0, 0});
     RankScores(0, 0, 0);
-    EXPECT_EQ(MaxShownScore, 1);
+    EXPECT_EQ(gScoreTable.MaxShownScore, 1);
     EXPECT_EQ(MarkerHeight(0), 0);
 
-    LocalScores.clear();
+    gScores.LocalScores.clear();
     Play({INT64_MAX, INT64_MIN});  // hand-edited extremes compute without overflow
     RankScores(0, 0, 0);
-    EXPECT_EQ(MaxShownScore, -1);  // the low 32 bits of the best score
+    EXPECT_EQ(gScoreTable.MaxShownScore, -1);  // the low 32 bits of the best score
     EXPECT_EQ(MarkerHeight(INT64_MAX), -(INT32_MAX / 2));
     EXPECT_EQ(MarkerHeight(INT64_MIN), INT32_MAX / 2);
 }
@@ -163,10 +159,10 @@ TEST_F(ScoreTable, ScrollingStopsAtItsLimits) {
     Play({1});
     PointAt(kWidth - kPanelWidth - 32 + 10, kBase - 50);  // left zone
     for (int frame = 0; frame < 200; ++frame) Draw();
-    EXPECT_EQ(GraphScroll, 1000);
+    EXPECT_EQ(gScoreTable.GraphScroll, 1000);
     PointAt(kWidth - 10, kBase - 50);  // right zone
     for (int frame = 0; frame < 200; ++frame) Draw();
-    EXPECT_EQ(GraphScroll, 0);
+    EXPECT_EQ(gScoreTable.GraphScroll, 0);
 }
 
 TEST_F(ScoreTable, HoverSelectsWhileThereAndAClickPins) {
@@ -175,36 +171,36 @@ TEST_F(ScoreTable, HoverSelectsWhileThereAndAClickPins) {
 
     PointAt(kPanelX + 20, RowY(2));
     Draw();
-    ASSERT_NE(SelectedScore, nullptr);
-    rowTwo = SelectedScore;
+    ASSERT_NE(gScoreTable.SelectedScore, nullptr);
+    rowTwo = gScoreTable.SelectedScore;
     EXPECT_EQ(rowTwo->Score, 20);
     PointerAway();
     Draw();
-    EXPECT_EQ(SelectedScore, nullptr);  // hover alone does not stick
-    EXPECT_EQ(PinnedEntry, 0);
+    EXPECT_EQ(gScoreTable.SelectedScore, nullptr);  // hover alone does not stick
+    EXPECT_EQ(gScoreTable.PinnedEntry, 0);
 
     PointAt(kPanelX + 20, RowY(2), true);
     Draw();
-    EXPECT_EQ(PinnedEntry, 1002);
+    EXPECT_EQ(gScoreTable.PinnedEntry, 1002);
     PointerAway();
     Draw();
-    EXPECT_EQ(SelectedScore, rowTwo);  // pinned
+    EXPECT_EQ(gScoreTable.SelectedScore, rowTwo);  // pinned
 
     PointAt(ColumnX(3), kBase - 20);  // hovering a column wins over the pinned row
     Draw();
-    ASSERT_NE(SelectedScore, nullptr);
-    EXPECT_EQ(SelectedScore->Score, 10);
+    ASSERT_NE(gScoreTable.SelectedScore, nullptr);
+    EXPECT_EQ(gScoreTable.SelectedScore->Score, 10);
     PointAt(ColumnX(3), kBase - 20, true);
     Draw();
-    EXPECT_EQ(PinnedEntry, 3);
+    EXPECT_EQ(gScoreTable.PinnedEntry, 3);
     PointerAway();
     Draw();
-    ASSERT_NE(SelectedScore, nullptr);
-    EXPECT_EQ(SelectedScore->Score, 10);
+    ASSERT_NE(gScoreTable.SelectedScore, nullptr);
+    EXPECT_EQ(gScoreTable.SelectedScore->Score, 10);
 
-    PinnedEntry = 999;  // names no column: nothing selected
+    gScoreTable.PinnedEntry = 999;  // names no column: nothing selected
     Draw();
-    EXPECT_EQ(SelectedScore, nullptr);
+    EXPECT_EQ(gScoreTable.SelectedScore, nullptr);
 }
 
 TEST_F(ScoreTable, HoveringAGameThatIsPrunedSelectsNothing) {
@@ -213,8 +209,8 @@ TEST_F(ScoreTable, HoveringAGameThatIsPrunedSelectsNothing) {
     Play(scores);
     PointAt(ColumnX(51), kBase - 20, true);  // the 51st newest: unranked, deleted this frame
     Draw();
-    EXPECT_EQ(SelectedScore, nullptr);
-    EXPECT_EQ(LocalScores.size(), 50u);
+    EXPECT_EQ(gScoreTable.SelectedScore, nullptr);
+    EXPECT_EQ(gScores.LocalScores.size(), 50u);
 }
 
 TEST_F(ScoreTable, RowTextsAndBadgeBits) {
@@ -253,15 +249,15 @@ TEST_F(ScoreTable, DetailBoxDrawsEarnedBadgesOnly) {
     ASSERT_TRUE(OpenDisplay(kWidth, kHeight, 0, 60));
     SetVirtualResolution(kWidth, kHeight);
     SetAutoCentreHandle(true);
-    BadgeImages = LoadImageStrip("badges.png", 64, 64, 0, 16, 0);
-    ASSERT_NE(BadgeImages, 0);
+    gAssets.BadgeImages = LoadImageStrip("badges.png", 64, 64, 0, 16, 0);
+    ASSERT_NE(gAssets.BadgeImages, 0);
 
     Play({1234});
-    LocalScores.front().Badges = 0b101;  // badges 1 and 3
-    PinnedEntry = 1001;
+    gScores.LocalScores.front().Badges = 0b101;  // badges 1 and 3
+    gScoreTable.PinnedEntry = 1001;
     ClearScreen();
     Draw();
-    ASSERT_NE(SelectedScore, nullptr);
+    ASSERT_NE(gScoreTable.SelectedScore, nullptr);
     const Pixels screen = GrabScreenPixels(0, 0, kWidth, kHeight);
     auto green = [&](int x) { return (ReadPixelArgb(screen, x, kBase - 629 + 9) >> 8) & 255u; };
     auto red = [&](int x) { return (ReadPixelArgb(screen, x, kBase - 629 + 9) >> 16) & 255u; };
@@ -270,7 +266,7 @@ TEST_F(ScoreTable, DetailBoxDrawsEarnedBadgesOnly) {
     EXPECT_LT(green(kPanelX + 31 + 9), 200u);  // badge 2 not earned: the box shows through
     EXPECT_EQ(green(kPanelX + 51 + 9), 255u);
     EXPECT_NEAR(red(kPanelX + 51 + 9), 32, 2);
-    BadgeImages = 0;
+    gAssets.BadgeImages = 0;
 }
 
 }  // namespace

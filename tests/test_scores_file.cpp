@@ -31,9 +31,9 @@ protected:
         previous_ = CurrentFolder();
         ASSERT_TRUE(ChangeFolder(folder_));
         BuildDefaultKey();
-        LocalScores.clear();
-        StoredUser = StoredPassword = "";
-        PlayerName = "Player";
+        gScores.LocalScores.clear();
+        gScores.StoredUser = gScores.StoredPassword = "";
+        gCore.PlayerName = "Player";
         ResetPlayerFiles();
     }
     void TearDown() override {
@@ -41,8 +41,8 @@ protected:
         CloseLog();
         ChangeFolder(previous_);
         fs::remove_all(folder_);
-        LocalScores.clear();
-        PlayerName = "Player";
+        gScores.LocalScores.clear();
+        gCore.PlayerName = "Player";
     }
 
     // Writes nuscores.dat from raw lines, ended by CR LF.
@@ -82,21 +82,21 @@ TEST_F(ScoresFile, RoundTripKeepsEveryField) {
     full.Quit = 1;
     full.Best[0] = 99;  // never stored
     for (int k = 1; k <= kBestSlots; ++k) full.Best[k] = k * 1000 + 1;
-    LocalScores = {MakeScore(5, 100, "older"), full, MakeScore(0, -5, "  padded  ")};
-    StoredUser = "user";
-    StoredPassword = "p\xe4ss word";
+    gScores.LocalScores = {MakeScore(5, 100, "older"), full, MakeScore(0, -5, "  padded  ")};
+    gScores.StoredUser = "user";
+    gScores.StoredPassword = "p\xe4ss word";
 
     ASSERT_TRUE(SaveScores());
     const std::string raw = ReadRaw();
     EXPECT_EQ(raw.find_first_not_of("0123456789ABCDEF\r\n"), std::string::npos);
 
-    LocalScores.clear();
-    StoredUser = StoredPassword = "";
+    gScores.LocalScores.clear();
+    gScores.StoredUser = gScores.StoredPassword = "";
     LoadScores();
-    EXPECT_EQ(StoredUser, "user");
-    EXPECT_EQ(StoredPassword, "p\xe4ss word");
-    ASSERT_EQ(LocalScores.size(), 3u);
-    const Scores& back = LocalScores.front();  // newest first
+    EXPECT_EQ(gScores.StoredUser, "user");
+    EXPECT_EQ(gScores.StoredPassword, "p\xe4ss word");
+    ASSERT_EQ(gScores.LocalScores.size(), 3u);
+    const Scores& back = gScores.LocalScores.front();  // newest first
     EXPECT_EQ(back.Score, full.Score);
     EXPECT_EQ(back.Timestamp, full.Timestamp);
     EXPECT_EQ(back.Name, full.Name);
@@ -107,8 +107,8 @@ TEST_F(ScoresFile, RoundTripKeepsEveryField) {
     EXPECT_EQ(back.Quit, full.Quit);
     EXPECT_EQ(back.Best[0], 0);
     for (int k = 1; k <= kBestSlots; ++k) EXPECT_EQ(back.Best[k], full.Best[k]) << k;
-    EXPECT_EQ(LocalScores.back().Name, "padded");  // blanks trimmed, oldest last
-    EXPECT_EQ(PlayerName, full.Name);              // the file's first record line
+    EXPECT_EQ(gScores.LocalScores.back().Name, "padded");  // blanks trimmed, oldest last
+    EXPECT_EQ(gCore.PlayerName, full.Name);                // the file's first record line
 }
 
 TEST_F(ScoresFile, HandWrittenValuesReadAsDefined) {
@@ -122,8 +122,8 @@ TEST_F(ScoresFile, HandWrittenValuesReadAsDefined) {
         Record("30|x|y|z|what"),
     });
     LoadScores();
-    ASSERT_EQ(LocalScores.size(), 4u);
-    std::vector<Scores> got(LocalScores.begin(), LocalScores.end());
+    ASSERT_EQ(gScores.LocalScores.size(), 4u);
+    std::vector<Scores> got(gScores.LocalScores.begin(), gScores.LocalScores.end());
     // Sorted newest first: 500, 0 ("few"), 0 ("30"), then the hugely negative timestamp.
     EXPECT_EQ(got[0].Score, 10);
     EXPECT_EQ(got[0].Name, "a");
@@ -144,7 +144,7 @@ TEST_F(ScoresFile, HandWrittenValuesReadAsDefined) {
     EXPECT_EQ(got[3].Timestamp, INT64_MIN);
     EXPECT_EQ(got[3].Badges, INT32_MAX);
     EXPECT_EQ(got[3].Best[1], INT32_MAX);
-    EXPECT_EQ(PlayerName, "a");  // from the file's first record line, trimmed
+    EXPECT_EQ(gCore.PlayerName, "a");  // from the file's first record line, trimmed
 }
 
 TEST_F(ScoresFile, DamagedLinesDropOnlyThemselves) {
@@ -166,10 +166,10 @@ TEST_F(ScoresFile, DamagedLinesDropOnlyThemselves) {
               good3});
     LoadScores();
     std::vector<std::string> names;
-    for (const Scores& s : LocalScores) names.push_back(s.Name);
+    for (const Scores& s : gScores.LocalScores) names.push_back(s.Name);
     // Only the copy of good2 with a lone extra digit survives: unscrambling ignores that digit.
     EXPECT_EQ(names, (std::vector<std::string>{"first", "second", "third"}));
-    EXPECT_EQ(PlayerName, "first");
+    EXPECT_EQ(gCore.PlayerName, "first");
 }
 
 TEST_F(ScoresFile, RandomFilesNeverBreakLoading) {
@@ -182,7 +182,7 @@ TEST_F(ScoresFile, RandomFilesNeverBreakLoading) {
             out << bytes;
         }
         LoadScores();
-        EXPECT_TRUE(LocalScores.empty() || LocalScores.size() < 20000);
+        EXPECT_TRUE(gScores.LocalScores.empty() || gScores.LocalScores.size() < 20000);
     }
 }
 
@@ -199,23 +199,23 @@ TEST_F(ScoresFile, CredentialsFallBackToTheMarker) {
     };
     for (const auto& c : cases) {
         WriteRaw(c.lines);
-        LocalScores = {MakeScore(1, 1, "stale")};
-        PlayerName = "Player";
+        gScores.LocalScores = {MakeScore(1, 1, "stale")};
+        gCore.PlayerName = "Player";
         LoadScores();
-        EXPECT_EQ(StoredUser, c.user);
-        EXPECT_EQ(StoredPassword, c.password);
-        EXPECT_TRUE(LocalScores.empty());
-        EXPECT_EQ(PlayerName, "Player");
+        EXPECT_EQ(gScores.StoredUser, c.user);
+        EXPECT_EQ(gScores.StoredPassword, c.password);
+        EXPECT_TRUE(gScores.LocalScores.empty());
+        EXPECT_EQ(gCore.PlayerName, "Player");
     }
 }
 
 TEST_F(ScoresFile, MissingFileKeepsEverything) {
-    LocalScores = {MakeScore(1, 1, "kept")};
-    StoredUser = "u";
+    gScores.LocalScores = {MakeScore(1, 1, "kept")};
+    gScores.StoredUser = "u";
     LoadScores();
-    EXPECT_EQ(LocalScores.size(), 1u);
-    EXPECT_EQ(StoredUser, "u");
-    EXPECT_EQ(PlayerName, "Player");
+    EXPECT_EQ(gScores.LocalScores.size(), 1u);
+    EXPECT_EQ(gScores.StoredUser, "u");
+    EXPECT_EQ(gCore.PlayerName, "Player");
 }
 
 TEST_F(ScoresFile, EqualTimestampsKeepFileOrder) {
@@ -223,10 +223,10 @@ TEST_F(ScoresFile, EqualTimestampsKeepFileOrder) {
               Record("3|c|0|50|0|0|0|0"), Record("4|d|0|50|0|0|0|0")});
     LoadScores();
     std::string order;
-    for (const Scores& s : LocalScores) order += s.Name;
+    for (const Scores& s : gScores.LocalScores) order += s.Name;
     EXPECT_EQ(order, "bacd");
-    EXPECT_EQ(StoredUser, "");
-    EXPECT_EQ(StoredPassword, "");
+    EXPECT_EQ(gScores.StoredUser, "");
+    EXPECT_EQ(gScores.StoredPassword, "");
 }
 
 TEST_F(ScoresFile, SortAgreesWithCompareAndStaysConsistentForWildTimestamps) {
@@ -234,11 +234,11 @@ TEST_F(ScoresFile, SortAgreesWithCompareAndStaysConsistentForWildTimestamps) {
     EXPECT_GT(a.Compare(b), 0);
     EXPECT_LT(b.Compare(a), 0);
     EXPECT_EQ(a.Compare(a), 0);
-    LocalScores = {MakeScore(0, INT64_MIN, "min"), a, MakeScore(0, INT64_MAX, "max"), b,
-                   MakeScore(0, 1LL << 40, "far")};
+    gScores.LocalScores = {MakeScore(0, INT64_MIN, "min"), a, MakeScore(0, INT64_MAX, "max"), b,
+                           MakeScore(0, 1LL << 40, "far")};
     SortScores();
     std::string order;
-    for (const Scores& s : LocalScores) order += s.Name + " ";
+    for (const Scores& s : gScores.LocalScores) order += s.Name + " ";
     EXPECT_EQ(order, "max far b a min ");
 }
 
@@ -246,11 +246,11 @@ TEST_F(ScoresFile, NamesThatWouldShiftFieldsAreCleanedOnSave) {
     Scores s = MakeScore(77, 123, "a|b" + RecordSeparator + "c");
     s.Quit = 1;
     s.Best[1] = 5;
-    LocalScores = {s};
+    gScores.LocalScores = {s};
     ASSERT_TRUE(SaveScores());
     LoadScores();
-    ASSERT_EQ(LocalScores.size(), 1u);
-    const Scores& back = LocalScores.front();
+    ASSERT_EQ(gScores.LocalScores.size(), 1u);
+    const Scores& back = gScores.LocalScores.front();
     EXPECT_EQ(back.Name.find('|'), std::string::npos);
     EXPECT_EQ(back.Name.find(RecordSeparator), std::string::npos);
     EXPECT_EQ(back.Score, 77);
@@ -263,12 +263,12 @@ TEST_F(ScoresFile, NamesThatWouldShiftFieldsAreCleanedOnSave) {
 }
 
 TEST_F(ScoresFile, FailedWriteKeepsThePreviousFileAndLogs) {
-    LocalScores = {MakeScore(1, 1, "saved")};
+    gScores.LocalScores = {MakeScore(1, 1, "saved")};
     ASSERT_TRUE(SaveScores());
     const std::string before = ReadRaw();
     ASSERT_TRUE(OpenLog());
 
-    for (int i = 0; i < 100; ++i) LocalScores.push_back(MakeScore(i, i, "more"));
+    for (int i = 0; i < 100; ++i) gScores.LocalScores.push_back(MakeScore(i, i, "more"));
     plat::SetFileWriteFault(100);
     EXPECT_FALSE(SaveScores());
     plat::SetFileWriteFault(-1);
@@ -282,13 +282,13 @@ TEST_F(ScoresFile, FailedWriteKeepsThePreviousFileAndLogs) {
 }
 
 TEST_F(ScoresFile, ThousandsOfRecordsRoundTrip) {
-    for (int i = 0; i < 3000; ++i) LocalScores.push_back(MakeScore(i * 7, 5000 - i, "p"));
+    for (int i = 0; i < 3000; ++i) gScores.LocalScores.push_back(MakeScore(i * 7, 5000 - i, "p"));
     ASSERT_TRUE(SaveScores());
-    LocalScores.clear();
+    gScores.LocalScores.clear();
     LoadScores();
-    ASSERT_EQ(LocalScores.size(), 3000u);
-    EXPECT_EQ(LocalScores.front().Score, 0);
-    EXPECT_EQ(LocalScores.back().Score, 2999 * 7);
+    ASSERT_EQ(gScores.LocalScores.size(), 3000u);
+    EXPECT_EQ(gScores.LocalScores.front().Score, 0);
+    EXPECT_EQ(gScores.LocalScores.back().Score, 2999 * 7);
 }
 
 }  // namespace

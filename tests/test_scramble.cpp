@@ -37,18 +37,18 @@ TEST(Scramble, ChecksumIsPositionWeightedModulo4096) {
 TEST(Scramble, DefaultKeyIsBuiltFromTheGameNamesAndPhrase) {
     EXPECT_EQ(KeyPhrase.size(), 21u);
     BuildDefaultKey();
-    ASSERT_EQ(DefaultKey.size(), 2u * (21 + 21));
-    for (size_t i = 0; i < DefaultKey.size(); ++i) {
-        const int c = static_cast<unsigned char>(DefaultKey[i]);
+    ASSERT_EQ(gScramble.DefaultKey.size(), 2u * (21 + 21));
+    for (size_t i = 0; i < gScramble.DefaultKey.size(); ++i) {
+        const int c = static_cast<unsigned char>(gScramble.DefaultKey[i]);
         if (i % 2 == 0) {
             EXPECT_TRUE(c >= 31 && c <= 105) << i;
         } else {
             EXPECT_TRUE(c >= 36 && c <= 106) << i;
         }
     }
-    const std::string first = DefaultKey;
+    const std::string first = gScramble.DefaultKey;
     BuildDefaultKey();
-    EXPECT_EQ(DefaultKey, first);
+    EXPECT_EQ(gScramble.DefaultKey, first);
 }
 
 TEST(Scramble, RoundTripsAnyBytesUnderAnyKey) {
@@ -68,10 +68,10 @@ TEST(Scramble, RoundTripsAnyBytesUnderAnyKey) {
 }
 
 TEST(Scramble, EmptyKeyMeansDefaultKeyEvenBeforeStartUpBuiltIt) {
-    DefaultKey.clear();
+    gScramble.DefaultKey.clear();
     const std::string lazily = ScrambleText("Player|secret", "");
-    ASSERT_FALSE(DefaultKey.empty());
-    EXPECT_EQ(lazily, ScrambleText("Player|secret", DefaultKey));
+    ASSERT_FALSE(gScramble.DefaultKey.empty());
+    EXPECT_EQ(lazily, ScrambleText("Player|secret", gScramble.DefaultKey));
     EXPECT_EQ(UnscrambleText(lazily, ""), "Player|secret");
 }
 

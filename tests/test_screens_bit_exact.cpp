@@ -64,7 +64,7 @@ std::list<Scores> SomeRecords() {
 }
 
 void TitleScene() {
-    LocalScores = SomeRecords();
+    gScores.LocalScores = SomeRecords();
     headless::SetMouse(300, 200);
     TitleRun run;
     RunTitleFrame(run);  // everything sliding in
@@ -76,8 +76,8 @@ void TitleScene() {
 
 void SettingsScene() {
     headless::SetMouse(120, 90);
-    SettingsMenuOpen = 1;
-    SettingsSlide = 20;  // fully out
+    gFrame.SettingsMenuOpen = 1;
+    gSettingsMenu.SettingsSlide = 20;  // fully out
     TitleRun run;
     run.introStep = 32;
     run.bannerSlide = 0;
@@ -85,11 +85,11 @@ void SettingsScene() {
 }
 
 void GameScene() {
-    Difficulty = 1;
+    gGame.Difficulty = 1;
     GameRun run;
     StartGame(run);
-    GameObjects = EveryKindOfObject();
-    run.held = &GameObjects.front();
+    gGame.GameObjects = EveryKindOfObject();
+    run.held = &gGame.GameObjects.front();
     run.holding = true;
     run.latch = true;
     RunGameFrame(run);
@@ -119,25 +119,22 @@ protected:
     std::vector<std::vector<uint32_t>> Play(const ScreenCase& c, bool plain) {
         headless::Install(root.string());
         ResetProcessState();
-        ResetSettingsMenu();
-        Notices.clear();
-        PointPopups.clear();
         ChangeFolder("Files/295/");
         SelectDirect3D7Backend();
         EXPECT_TRUE(OpenDisplay(c.width, c.height, 0, 60));
-        DisplayWidth = c.width;
-        DisplayHeight = c.height;
+        gCore.DisplayWidth = c.width;
+        gCore.DisplayHeight = c.height;
         const bool wide = c.width * 9 == c.height * 16;
-        VirtualWidth = wide ? 1600 : 1280;
-        VirtualHeight = wide ? 900 : 960;
-        SetVirtualResolution(VirtualWidth, VirtualHeight);
-        DisplayOpened = 1;
+        gCore.VirtualWidth = wide ? 1600 : 1280;
+        gCore.VirtualHeight = wide ? 900 : 960;
+        SetVirtualResolution(gCore.VirtualWidth, gCore.VirtualHeight);
+        gCore.DisplayOpened = 1;
         LoadCommonAssets();
         LoadGameImages();
         InitPalette();
         StepPalette(1024);
-        LastFrameEnd = Millis();
-        ShowStats = 0;  // its memory figures differ from run to run
+        gFrame.LastFrameEnd = Millis();
+        gFrame.ShowStats = 0;  // its memory figures differ from run to run
 
         std::vector<std::vector<uint32_t>> frames;
         auto keep = [&frames, &c] { frames.push_back(GrabScreenPixels(0, 0, c.width, c.height).argb); };

@@ -55,8 +55,8 @@ TEST_F(ScreenshotTest, SavesTheDisplayOpaqueInFilesAndLogsIt) {
     EXPECT_EQ(ReadPixelArgb(saved, 1, 1) & 0xFFFFFFu, 0x0AC81Eu);
     EXPECT_FALSE(fs::exists(gameFolder() / kName));
 
-    ASSERT_EQ(Notices.size(), 1u);
-    EXPECT_EQ(Notices.front().txt, "Saved Screenshot");
+    ASSERT_EQ(gOverlay.Notices.size(), 1u);
+    EXPECT_EQ(gOverlay.Notices.front().txt, "Saved Screenshot");
     const std::vector<std::string> expected = {
         "", "\tScreenshot", "\tGrabbing Screenshot", "\tSaving Screenshot : " + kName,
         "\tSaved Screenshot 1", ""};
@@ -70,7 +70,7 @@ TEST_F(ScreenshotTest, TwoInOneSecondLeaveOneFile) {
     for (const auto& entry : fs::directory_iterator(files()))
         pngs += entry.path().extension() == ".png";
     EXPECT_EQ(pngs, 1);
-    EXPECT_EQ(Notices.size(), 2u);
+    EXPECT_EQ(gOverlay.Notices.size(), 2u);
 }
 
 TEST_F(ScreenshotTest, AFileThatCannotBeWrittenIsLoggedAndNoticedAsNotSaved) {
@@ -80,8 +80,8 @@ TEST_F(ScreenshotTest, AFileThatCannotBeWrittenIsLoggedAndNoticedAsNotSaved) {
     const std::vector<std::string> log = Log();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "\tSaved Screenshot 0");
-    ASSERT_EQ(Notices.size(), 1u);
-    EXPECT_EQ(Notices.front().txt, "Screenshot Not Saved");
+    ASSERT_EQ(gOverlay.Notices.size(), 1u);
+    EXPECT_EQ(gOverlay.Notices.front().txt, "Screenshot Not Saved");
     EXPECT_EQ(fs::path(CurrentFolder()), fs::path(gameFolder().string() + "/"));
     EXPECT_TRUE(fs::is_directory(files() / kName));
 }

@@ -49,15 +49,15 @@ struct SetupState {
 
     static SetupState Current() {
         SetupState s;
-        std::copy(std::begin(Settings), std::end(Settings), s.settings);
-        std::copy(std::begin(Bindings), std::end(Bindings), s.bindings);
-        s.audioLineSeen = AudioDriverLineSeen;
+        std::copy(std::begin(gCore.Settings), std::end(gCore.Settings), s.settings);
+        std::copy(std::begin(gCore.Bindings), std::end(gCore.Bindings), s.bindings);
+        s.audioLineSeen = gCore.AudioDriverLineSeen;
         return s;
     }
     void Restore() const {
-        std::copy(std::begin(settings), std::end(settings), Settings);
-        std::copy(std::begin(bindings), std::end(bindings), Bindings);
-        AudioDriverLineSeen = audioLineSeen;
+        std::copy(std::begin(settings), std::end(settings), gCore.Settings);
+        std::copy(std::begin(bindings), std::end(bindings), gCore.Bindings);
+        gCore.AudioDriverLineSeen = audioLineSeen;
     }
     bool operator==(const SetupState&) const = default;
 };
@@ -72,11 +72,9 @@ protected:
         root = fs::canonical(pattern).string();
         headless::Install(root);
         ResetProcessState();
-        SetDefaultBindings();
-        AudioDrivers = {"DirectSound", "OpenAL"};
+        gCore.AudioDrivers = {"DirectSound", "OpenAL"};
         ASSERT_TRUE(ChangeFolder("Files/"));
         OpenLog();
-        AudioDriverLineSeen = 0;
         defaults = SetupState::Current();
     }
     void TearDown() override {
@@ -179,9 +177,9 @@ TEST_F(SetupFile, LogsWhatItSwitchesOn) {
 }
 
 TEST_F(SetupFile, MissingFileLeavesDefaultsAndLogsNothing) {
-    AudioDriverLineSeen = 1;
+    gCore.AudioDriverLineSeen = 1;
     LoadSetup();
-    EXPECT_EQ(AudioDriverLineSeen, 0);
+    EXPECT_EQ(gCore.AudioDriverLineSeen, 0);
     SetupState expected = defaults;
     expected.audioLineSeen = 0;
     EXPECT_TRUE(SetupState::Current() == expected);
@@ -209,12 +207,12 @@ TEST_F(SetupFile, AudioDriverLineMatchesNamesExactlyAndAlwaysCountsAsSeen) {
     };
     for (const DriverCase& c : kCases) {
         SCOPED_TRACE(c.file);
-        AudioDrivers = c.drivers;
-        Settings[AudioDriverIndex] = c.startIndex;
+        gCore.AudioDrivers = c.drivers;
+        gCore.Settings[AudioDriverIndex] = c.startIndex;
         PutSetup(c.file);
         LoadSetup();
-        EXPECT_EQ(Settings[AudioDriverIndex], c.index);
-        EXPECT_EQ(AudioDriverLineSeen, c.seen);
+        EXPECT_EQ(gCore.Settings[AudioDriverIndex], c.index);
+        EXPECT_EQ(gCore.AudioDriverLineSeen, c.seen);
     }
 }
 
@@ -243,8 +241,8 @@ TEST_F(SetupFile, LinesEndAtLineFeedOrZeroByteWithCarriageReturnsDropped) {
         defaults.Restore();
         PutSetup(c.bytes);
         LoadSetup();
-        EXPECT_EQ(Settings[Width], c.width);
-        EXPECT_EQ(Settings[Height], c.height);
+        EXPECT_EQ(gCore.Settings[Width], c.width);
+        EXPECT_EQ(gCore.Settings[Height], c.height);
     }
 }
 
@@ -261,8 +259,8 @@ TEST_F(SetupFile, BinaryJunkReadsWithoutHarmAndRewritesCleanly) {
     junk += "\nKey=12,45\nWidth=1111";
     PutSetup(junk);
     LoadSetup();
-    EXPECT_EQ(Bindings[12], 45);
-    EXPECT_EQ(Settings[Width], 1111);
+    EXPECT_EQ(gCore.Bindings[12], 45);
+    EXPECT_EQ(gCore.Settings[Width], 1111);
     SetupState afterJunk = SetupState::Current();
 
     WriteFromGameFolder();
@@ -306,20 +304,20 @@ TEST_F(SetupFile, WritesTheDefaultsInTheFixedLayout) {
 }
 
 TEST_F(SetupFile, WritesOtherValuesAndLeavesOutWhatHasNoLine) {
-    Settings[Fullscreen] = 1;
-    Settings[GfxEngine] = 2;
-    Settings[Width] = 1920;
-    Settings[Height] = 1080;
-    Settings[SlowSystem] = 1;
-    Settings[MasterVolume] = 0;
-    Settings[SoundVolume] = 100;
-    Settings[MusicVolume] = 7;
-    Settings[AudioDriverIndex] = 1;
-    std::fill(std::begin(Bindings), std::end(Bindings), 0);
-    Bindings[20] = 300;
-    Bindings[99] = 549;
-    Bindings[100] = 77;  // never stored
-    Bindings[50] = -5;   // only positive codes are stored
+    gCore.Settings[Fullscreen] = 1;
+    gCore.Settings[GfxEngine] = 2;
+    gCore.Settings[Width] = 1920;
+    gCore.Settings[Height] = 1080;
+    gCore.Settings[SlowSystem] = 1;
+    gCore.Settings[MasterVolume] = 0;
+    gCore.Settings[SoundVolume] = 100;
+    gCore.Settings[MusicVolume] = 7;
+    gCore.Settings[AudioDriverIndex] = 1;
+    std::fill(std::begin(gCore.Bindings), std::end(gCore.Bindings), 0);
+    gCore.Bindings[20] = 300;
+    gCore.Bindings[99] = 549;
+    gCore.Bindings[100] = 77;  // never stored
+    gCore.Bindings[50] = -5;   // only positive codes are stored
     WriteFromGameFolder();
     EXPECT_EQ(WrittenSetup(),
               Crlf({"[Graphics]", "Fullscreen = True", "GFX Engine = DX7", "Width=1920",
@@ -330,11 +328,11 @@ TEST_F(SetupFile, WritesOtherValuesAndLeavesOutWhatHasNoLine) {
                     "; AudioDriver = DirectSound", "; AudioDriver = OpenAL", "", "[Controls]",
                     "Key=20,300", "Key=99,549"}));
 
-    Settings[Fullscreen] = 2;
-    Settings[GfxEngine] = 1;
-    Settings[SlowSystem] = 2;
-    Settings[AudioDriverIndex] = 5;  // no such driver: no line rather than an empty name
-    AudioDrivers = {"OpenAL"};
+    gCore.Settings[Fullscreen] = 2;
+    gCore.Settings[GfxEngine] = 1;
+    gCore.Settings[SlowSystem] = 2;
+    gCore.Settings[AudioDriverIndex] = 5;  // no such driver: no line rather than an empty name
+    gCore.AudioDrivers = {"OpenAL"};
     WriteFromGameFolder();
     EXPECT_EQ(WrittenSetup(),
               Crlf({"[Graphics]", "GFX Engine = DX9", "Width=1920", "Height=1080", "", "[Audio]",
@@ -343,19 +341,19 @@ TEST_F(SetupFile, WritesOtherValuesAndLeavesOutWhatHasNoLine) {
 }
 
 TEST_F(SetupFile, WhatIsWrittenIsReadBack) {
-    Settings[Fullscreen] = 1;
-    Settings[GfxEngine] = 1;
-    Settings[Width] = 1366;
-    Settings[Height] = 768;
-    Settings[SlowSystem] = 1;
-    Settings[MasterVolume] = 80;
-    Settings[SoundVolume] = 0;
-    Settings[MusicVolume] = 150;
-    Settings[AudioDriverIndex] = 1;
-    Bindings[0] = 320;  // player 1's Up on a hat: index 0 survives a restart
-    Bindings[8] = 301;
-    Bindings[27] = 65;
-    Bindings[99] = 349;
+    gCore.Settings[Fullscreen] = 1;
+    gCore.Settings[GfxEngine] = 1;
+    gCore.Settings[Width] = 1366;
+    gCore.Settings[Height] = 768;
+    gCore.Settings[SlowSystem] = 1;
+    gCore.Settings[MasterVolume] = 80;
+    gCore.Settings[SoundVolume] = 0;
+    gCore.Settings[MusicVolume] = 150;
+    gCore.Settings[AudioDriverIndex] = 1;
+    gCore.Bindings[0] = 320;  // player 1's Up on a hat: index 0 survives a restart
+    gCore.Bindings[8] = 301;
+    gCore.Bindings[27] = 65;
+    gCore.Bindings[99] = 349;
     SetupState saved = SetupState::Current();
     saved.audioLineSeen = 1;
 
@@ -363,7 +361,7 @@ TEST_F(SetupFile, WhatIsWrittenIsReadBack) {
     ASSERT_TRUE(ChangeFolder(".."));
     ResetProcessState();
     SetDefaultBindings();
-    AudioDrivers = {"DirectSound", "OpenAL"};
+    gCore.AudioDrivers = {"DirectSound", "OpenAL"};
     LoadSetup();
     EXPECT_TRUE(SetupState::Current() == saved);
 }

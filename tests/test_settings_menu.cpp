@@ -28,16 +28,15 @@ protected:
         HeadlessFixture::SetUp();
         OpenPixelDisplay(kW, kH);
         ChangeFolder("Files/295/");
-        ResetSettingsMenu();
-        LastFrameEnd = Millis();
+        gFrame.LastFrameEnd = Millis();
     }
 
     // The menu fully out, and the pointer sampled at (x, y) as FramePresent leaves it.
     static void OutWithPointerAt(int x, int y) {
-        SettingsMenuOpen = 1;
-        SettingsSlide = kOut - kSettingsSlideStep;  // the next run brings it to rest
-        FrameMouseX = x;
-        FrameMouseY = y;
+        gFrame.SettingsMenuOpen = 1;
+        gSettingsMenu.SettingsSlide = kOut - kSettingsSlideStep;  // the next run brings it to rest
+        gFrame.FrameMouseX = x;
+        gFrame.FrameMouseY = y;
     }
     // One run of the menu with a left or right click counted since the last one.
     static void RunWithClick(int button) {
@@ -45,18 +44,18 @@ protected:
         SettingsMenu();
     }
     static void SetModes(const std::vector<std::pair<int, int>>& sizes) {
-        DisplayModeCount = int(sizes.size());
+        gCore.DisplayModeCount = int(sizes.size());
         for (size_t i = 0; i < sizes.size(); ++i) {
-            DisplayModeWidths[i + 1] = sizes[i].first;
-            DisplayModeHeights[i + 1] = sizes[i].second;
+            gCore.DisplayModeWidths[i + 1] = sizes[i].first;
+            gCore.DisplayModeHeights[i + 1] = sizes[i].second;
         }
     }
     // A font for the texts whose width makes a hit area (the joystick names).
     bool LoadMenuFont() {
         ChangeFolder("../Common/");
-        Fonts[kFontOverlay] = LoadFont("SVBasicManual.ttf", 16, kFontSmooth);
+        gAssets.Fonts[kFontOverlay] = LoadFont("SVBasicManual.ttf", 16, kFontSmooth);
         ChangeFolder("../295/");
-        return Fonts[kFontOverlay] != 0;
+        return gAssets.Fonts[kFontOverlay] != 0;
     }
 };
 
@@ -65,7 +64,7 @@ TEST_F(SettingsMenuTest, TabSlidesItOutAndBackInTenFramesAndReverses) {
     headless::PressKey(kKeyTab);
     for (int i = 0; i < 12; ++i) {
         FramePresent(0);
-        out.push_back(SettingsSlide);
+        out.push_back(gSettingsMenu.SettingsSlide);
     }
     const std::vector<int> expectedOut = {-268, -236, -204, -172, -140, -108,
                                           -76,  -44,  -12,  20,   20,   20};
@@ -74,7 +73,7 @@ TEST_F(SettingsMenuTest, TabSlidesItOutAndBackInTenFramesAndReverses) {
     headless::PressKey(kKeyTab);
     for (int i = 0; i < 11; ++i) {
         FramePresent(0);
-        back.push_back(SettingsSlide);
+        back.push_back(gSettingsMenu.SettingsSlide);
     }
     EXPECT_EQ(back.at(9), kSettingsSlideHidden);
     EXPECT_EQ(back.at(10), kSettingsSlideHidden);
@@ -87,7 +86,7 @@ TEST_F(SettingsMenuTest, TabSlidesItOutAndBackInTenFramesAndReverses) {
     std::vector<int> reversed;
     for (int i = 0; i < 3; ++i) {
         FramePresent(0);
-        reversed.push_back(SettingsSlide);
+        reversed.push_back(gSettingsMenu.SettingsSlide);
     }
     EXPECT_EQ(reversed, (std::vector<int>{-268, -300, -300}));
 }
@@ -100,9 +99,9 @@ TEST_F(SettingsMenuTest, DrawsOnlyWhileOutWithItsBottomEdgeUnderTheSlide) {
     SettingsMenu();  // hidden: nothing drawn
     EXPECT_FALSE(edgeLit(kOut - kSettingsSlideHidden - 2));
 
-    SettingsMenuOpen = 1;
+    gFrame.SettingsMenuOpen = 1;
     for (int i = 0; i < 10; ++i) SettingsMenu();
-    ASSERT_EQ(SettingsSlide, kOut);
+    ASSERT_EQ(gSettingsMenu.SettingsSlide, kOut);
     EXPECT_TRUE(edgeLit(318));
     EXPECT_TRUE(edgeLit(319));
     EXPECT_FALSE(edgeLit(321));
@@ -133,29 +132,29 @@ TEST_F(SettingsMenuTest, ClicksCycleOptionsAndBringStrayValuesBackIntoRange) {
         {"resolution icon resets the wide flag", Widescreen, 70, 20, three, 1, 0},
     };
     for (const Case& c : cases) {
-        AudioDrivers = c.drivers;
-        Settings[c.slot] = c.before;
+        gCore.AudioDrivers = c.drivers;
+        gCore.Settings[c.slot] = c.before;
         OutWithPointerAt(c.x + 10, c.y + kOut + 16);
         RunWithClick(1);
-        EXPECT_EQ(Settings[c.slot], c.after) << c.what;
+        EXPECT_EQ(gCore.Settings[c.slot], c.after) << c.what;
     }
 
     // Without a click, hovering changes nothing; a click beside the option neither.
-    Settings[Fullscreen] = 0;
+    gCore.Settings[Fullscreen] = 0;
     OutWithPointerAt(20 + 10, 30 + kOut + 16);
     SettingsMenu();
     OutWithPointerAt(20 + 10, 30 + kOut + 60);
     RunWithClick(1);
-    EXPECT_EQ(Settings[Fullscreen], 0);
+    EXPECT_EQ(gCore.Settings[Fullscreen], 0);
 }
 
 TEST_F(SettingsMenuTest, CycleOptionReportsTheHover) {
-    SettingsSlide = 0;
-    FrameMouseX = 25;
-    FrameMouseY = 45;
-    FrameClickLeft = 0;
+    gSettingsMenu.SettingsSlide = 0;
+    gFrame.FrameMouseX = 25;
+    gFrame.FrameMouseY = 45;
+    gFrame.FrameClickLeft = 0;
     EXPECT_EQ(CycleOption(Fullscreen, 20, 30, 13, "Windowed", "Fullscreen", "", "", "", ""), 1);
-    FrameMouseX = 20;  // MouseOver is strict: the left edge is outside
+    gFrame.FrameMouseX = 20;  // MouseOver is strict: the left edge is outside
     EXPECT_EQ(CycleOption(Fullscreen, 20, 30, 13, "Windowed", "Fullscreen", "", "", "", ""), 0);
 }
 
@@ -179,23 +178,23 @@ TEST_F(SettingsMenuTest, ResolutionStepsThroughTheModesAndWraps) {
         {"Right from no index yet", kKeyRight, 0, 0, 1},
     };
     for (const Case& c : cases) {
-        Settings[ModeIndex] = c.before;
+        gCore.Settings[ModeIndex] = c.before;
         // Over the size text under the icon: the row, not the option, takes the click.
         OutWithPointerAt(60, 70 + kOut + 45);
         if (c.key != 0) headless::PressKey(c.key);
         if (c.button != 0) headless::Click(c.button);
         SettingsMenu();
-        EXPECT_EQ(Settings[ModeIndex], c.after) << c.what;
-        EXPECT_EQ(Settings[Width], DisplayModeWidths[c.after]) << c.what;
-        EXPECT_EQ(Settings[Height], DisplayModeHeights[c.after]) << c.what;
+        EXPECT_EQ(gCore.Settings[ModeIndex], c.after) << c.what;
+        EXPECT_EQ(gCore.Settings[Width], gCore.DisplayModeWidths[c.after]) << c.what;
+        EXPECT_EQ(gCore.Settings[Height], gCore.DisplayModeHeights[c.after]) << c.what;
     }
 
     // Keys do nothing while the pointer is elsewhere.
-    Settings[ModeIndex] = 2;
+    gCore.Settings[ModeIndex] = 2;
     OutWithPointerAt(400, 400);
     headless::PressKey(kKeyRight);
     SettingsMenu();
-    EXPECT_EQ(Settings[ModeIndex], 2);
+    EXPECT_EQ(gCore.Settings[ModeIndex], 2);
 }
 
 // Arrow presses counted while the menu was hidden, or while the pointer was elsewhere, are not
@@ -208,34 +207,34 @@ TEST_F(SettingsMenuTest, ArrowPressesMadeElsewhereDoNotStepTheResolution) {
     };
     for (const Case& c : {Case{"pressed before the menu opened", false},
                           Case{"pressed with the pointer elsewhere", true}}) {
-        Settings[ModeIndex] = 2;
-        Settings[Width] = 800;
-        Settings[Height] = 600;
-        SettingsMenuOpen = c.shown ? 1 : 0;
-        SettingsSlide = c.shown ? kOut : kSettingsSlideHidden;
-        FrameMouseX = FrameMouseY = 400;
+        gCore.Settings[ModeIndex] = 2;
+        gCore.Settings[Width] = 800;
+        gCore.Settings[Height] = 600;
+        gFrame.SettingsMenuOpen = c.shown ? 1 : 0;
+        gSettingsMenu.SettingsSlide = c.shown ? kOut : kSettingsSlideHidden;
+        gFrame.FrameMouseX = gFrame.FrameMouseY = 400;
         for (int key : {kKeyRight, kKeyUp, kKeyLeft, kKeyDown, kKeyRight}) headless::PressKey(key);
         SettingsMenu();
         OutWithPointerAt(60, 70 + kOut + 45);
         SettingsMenu();
-        EXPECT_EQ(Settings[ModeIndex], 2) << c.what;
-        EXPECT_EQ(Settings[Width], 800) << c.what;
+        EXPECT_EQ(gCore.Settings[ModeIndex], 2) << c.what;
+        EXPECT_EQ(gCore.Settings[Width], 800) << c.what;
     }
 }
 
 TEST_F(SettingsMenuTest, ResolutionWithoutModesKeepsEverything) {
-    DisplayModeCount = 0;
-    Settings[ModeIndex] = 0;
-    Settings[Width] = 1024;
-    Settings[Height] = 768;
+    gCore.DisplayModeCount = 0;
+    gCore.Settings[ModeIndex] = 0;
+    gCore.Settings[Width] = 1024;
+    gCore.Settings[Height] = 768;
     for (int key : {kKeyRight, kKeyLeft}) {
         OutWithPointerAt(60, 70 + kOut + 45);
         headless::PressKey(key);
         RunWithClick(1);
     }
-    EXPECT_EQ(Settings[ModeIndex], 0);
-    EXPECT_EQ(Settings[Width], 1024);
-    EXPECT_EQ(Settings[Height], 768);
+    EXPECT_EQ(gCore.Settings[ModeIndex], 0);
+    EXPECT_EQ(gCore.Settings[Width], 1024);
+    EXPECT_EQ(gCore.Settings[Height], 768);
 }
 
 TEST_F(SettingsMenuTest, QualityRemarkFollowsTheHeight) {
@@ -262,31 +261,31 @@ TEST_F(SettingsMenuTest, SlidersFollowADragAndSnapNearTheEnds) {
     for (const Case& c : cases) {
         headless::SetMouseButton(1, c.held);
         OutWithPointerAt(kAudioX - 2 + c.pointerFromTrack, y + 5);
-        SettingsSlide = kOut;
+        gSettingsMenu.SettingsSlide = kOut;
         EXPECT_EQ(Slider(42, kAudioX, y, "Master Volume"), c.raw) << c.pointerFromTrack;
 
-        Settings[MasterVolume] = 42;
+        gCore.Settings[MasterVolume] = 42;
         SettingsMenu();
-        EXPECT_EQ(Settings[MasterVolume], c.stored) << c.pointerFromTrack;
+        EXPECT_EQ(gCore.Settings[MasterVolume], c.stored) << c.pointerFromTrack;
     }
     headless::SetMouseButton(1, false);
 
     // A stray value from the file is brought to the nearest end by the same snapping.
-    Settings[SoundVolume] = 5000;
-    Settings[MusicVolume] = -7;
+    gCore.Settings[SoundVolume] = 5000;
+    gCore.Settings[MusicVolume] = -7;
     OutWithPointerAt(0, 470);
     SettingsMenu();
-    EXPECT_EQ(Settings[SoundVolume], 100);
-    EXPECT_EQ(Settings[MusicVolume], 0);
+    EXPECT_EQ(gCore.Settings[SoundVolume], 100);
+    EXPECT_EQ(gCore.Settings[MusicVolume], 0);
 }
 
 TEST_F(SettingsMenuTest, ClickingAJoystickNameSwitchesItAndGreysIt) {
     if (!LoadMenuFont()) GTEST_SKIP() << "no font to measure the joystick names with";
-    JoystickPortCount = 2;
-    JoystickPorts[1].name = "First Pad";
-    JoystickPorts[1].enabled = 1;
-    JoystickPorts[2].name = "Second Pad";
-    JoystickPorts[2].enabled = 1;
+    gControls.JoystickPortCount = 2;
+    gControls.JoystickPorts[1].name = "First Pad";
+    gControls.JoystickPorts[1].enabled = 1;
+    gControls.JoystickPorts[2].name = "Second Pad";
+    gControls.JoystickPorts[2].enabled = 1;
     const int firstY = kOut + 230;
     // The brightest green in the upper part of the first name's line (the next line's letters
     // start 15 below): full for an enabled pad's letters.
@@ -305,20 +304,20 @@ TEST_F(SettingsMenuTest, ClickingAJoystickNameSwitchesItAndGreysIt) {
 
     OutWithPointerAt(kAudioX + 5, firstY + 7);
     RunWithClick(1);
-    EXPECT_EQ(JoystickPorts[1].enabled, 0);
-    EXPECT_EQ(JoystickPorts[2].enabled, 1);
+    EXPECT_EQ(gControls.JoystickPorts[1].enabled, 0);
+    EXPECT_EQ(gControls.JoystickPorts[2].enabled, 1);
     ClearScreen();
     SettingsMenu();  // the click's own frame still drew the line as it was
     EXPECT_LT(brightness(), 100) << "a disabled pad is drawn at a fifth";
 
     OutWithPointerAt(kAudioX + 5, firstY + 7);
     RunWithClick(1);
-    EXPECT_EQ(JoystickPorts[1].enabled, 1);
+    EXPECT_EQ(gControls.JoystickPorts[1].enabled, 1);
 
     // Right of the name's end is not the name.
     OutWithPointerAt(kAudioX + TextWidthOf("First Pad") + 3, firstY + 7);
     RunWithClick(1);
-    EXPECT_EQ(JoystickPorts[1].enabled, 1);
+    EXPECT_EQ(gControls.JoystickPorts[1].enabled, 1);
 }
 
 class SettingsApply : public SettingsMenuTest {
@@ -327,20 +326,20 @@ protected:
         SettingsMenuTest::SetUp();
         CloseDisplay();
         SetDefaultSettings();
-        Settings[GfxEngine] = 2;
+        gCore.Settings[GfxEngine] = 2;
         // Presented frames that take 100 virtual ms end every engine test at its first steps,
         // in slow-system mode too (which presents every second frame).
         headless::SetPresentHook([](int) { headless::AdvanceClock(100); });
         DisplaySetup();  // the start-up opening: 800 x 600 in a window
-        ASSERT_EQ(DisplayOpened, 1);
+        ASSERT_EQ(gCore.DisplayOpened, 1);
         Scores game;
         game.Name = "Finished Earlier";
         game.Score = 1234;
-        LocalScores.push_front(game);
+        gScores.LocalScores.push_front(game);
         opensBefore = headless::OpenWindowCount();
     }
     void TearDown() override {
-        LocalScores.clear();
+        gScores.LocalScores.clear();
         SettingsMenuTest::TearDown();
     }
 
@@ -348,13 +347,13 @@ protected:
     static void ClickApply() {
         // A slow-system engine test never sees its rate fall on the twin: the frames it does not
         // present take no virtual time.
-        Settings[SlowSystem] = 0;
-        SettingsMenuOpen = 1;
-        SettingsSlide = kOut;
-        FrameMouseX = 20;
-        FrameMouseY = kOut + 262;
+        gCore.Settings[SlowSystem] = 0;
+        gFrame.SettingsMenuOpen = 1;
+        gSettingsMenu.SettingsSlide = kOut;
+        gFrame.FrameMouseX = 20;
+        gFrame.FrameMouseY = kOut + 262;
         headless::Click(1);
-        SettingsSlide = kOut - kSettingsSlideStep;
+        gSettingsMenu.SettingsSlide = kOut - kSettingsSlideStep;
         SettingsMenu();
     }
     std::string SetupLine(const std::string& key) {
@@ -367,19 +366,19 @@ protected:
 };
 
 TEST_F(SettingsApply, ReopensTheDisplayWithTheSettingsWritten) {
-    Settings[ModeIndex] = 0;
-    Settings[Width] = 1024;
-    Settings[Height] = 768;
+    gCore.Settings[ModeIndex] = 0;
+    gCore.Settings[Width] = 1024;
+    gCore.Settings[Height] = 768;
     ClickApply();
-    EXPECT_EQ(SettingsMenuOpen, 0);
+    EXPECT_EQ(gFrame.SettingsMenuOpen, 0);
     EXPECT_EQ(headless::OpenWindowCount(), opensBefore + 1);
-    EXPECT_EQ(DisplayWidth, 1024);
-    EXPECT_EQ(DisplayHeight, 768);
+    EXPECT_EQ(gCore.DisplayWidth, 1024);
+    EXPECT_EQ(gCore.DisplayHeight, 768);
     EXPECT_EQ(DisplayPixelWidth(), 1024);
     EXPECT_EQ(SetupLine("Width"), "Width=1024");
     EXPECT_EQ(SetupLine("Height"), "Height=768");
-    ASSERT_EQ(LocalScores.size(), 1u) << "the games of this run outlive the reopening";
-    EXPECT_EQ(LocalScores.front().Name, "Finished Earlier");
+    ASSERT_EQ(gScores.LocalScores.size(), 1u) << "the games of this run outlive the reopening";
+    EXPECT_EQ(gScores.LocalScores.front().Name, "Finished Earlier");
     EXPECT_EQ(PathKind(kCrashMarker), 0);
 }
 
@@ -398,22 +397,22 @@ TEST_F(SettingsApply, AnImpossibleRequestFallsBackWithoutEndingTheRun) {
     };
     for (const Case& c : cases) {
         headless::SetDisplayModes(c.modes);
-        Notices.clear();
-        Settings[Width] = c.width;
-        Settings[Height] = c.height;
-        Settings[Fullscreen] = c.fullscreen;
+        gOverlay.Notices.clear();
+        gCore.Settings[Width] = c.width;
+        gCore.Settings[Height] = c.height;
+        gCore.Settings[Fullscreen] = c.fullscreen;
         ClickApply();
-        EXPECT_EQ(DisplayWidth, c.displayWidth) << c.what;
+        EXPECT_EQ(gCore.DisplayWidth, c.displayWidth) << c.what;
         EXPECT_TRUE(DisplayIsOpen()) << c.what;
-        const bool noticed = std::any_of(Notices.begin(), Notices.end(), [](const ment& n) {
-            return n.txt == "Can't set to fullscreen in this resolution.";
-        });
+        const bool noticed = std::any_of(
+            gOverlay.Notices.begin(), gOverlay.Notices.end(),
+            [](const ment& n) { return n.txt == "Can't set to fullscreen in this resolution."; });
         EXPECT_EQ(noticed, c.notice) << c.what;
-        EXPECT_EQ(LocalScores.size(), 1u) << c.what;
+        EXPECT_EQ(gScores.LocalScores.size(), 1u) << c.what;
         headless::SetDisplayModes(headless::DefaultDisplayModes());
-        Settings[Fullscreen] = 0;
-        Settings[Width] = 800;
-        Settings[Height] = 600;
+        gCore.Settings[Fullscreen] = 0;
+        gCore.Settings[Width] = 800;
+        gCore.Settings[Height] = 600;
         ClickApply();
     }
 }

@@ -19,17 +19,16 @@ class SfxTest : public HeadlessFixture {
 protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
-        ResetSoundEffects();
         const auto file = root / "beep.wav";
         wavbytes::WriteFile(file, wavbytes::Wav16(1, 22050, {0, 1000, -1000, 0}));
-        SoundEffects[kBeep] = LoadSample(file.string());
-        ASSERT_NE(SoundEffects[kBeep], 0);
+        gSfx.SoundEffects[kBeep] = LoadSample(file.string());
+        ASSERT_NE(gSfx.SoundEffects[kBeep], 0);
         headless::Audio().events.clear();
     }
 
     // The last value the recorder saw for the channel of `slot`.
     static const headless::RecordedChannel& SlotChannel(int slot) {
-        return headless::Audio().channels.at(SfxChannels[slot]);
+        return headless::Audio().channels.at(gSfx.SfxChannels[slot]);
     }
 };
 
@@ -37,14 +36,14 @@ TEST_F(SfxTest, SlotsRunFrom21To255ThenWrapTo20) {
     std::vector<int> slotOfCall;  // slot used by call n (from 1)
     for (int call = 1; call <= 237; ++call) {
         PlaySfx(kBeep, 1, 1, 0);
-        slotOfCall.push_back(SfxCursor);
+        slotOfCall.push_back(gSfx.SfxCursor);
     }
     EXPECT_EQ(slotOfCall[0], 21);
     EXPECT_EQ(slotOfCall[234], 255);
     EXPECT_EQ(slotOfCall[235], 20);
     EXPECT_EQ(slotOfCall[236], 21);
-    EXPECT_EQ(SfxChannels[kJingleSlot], 0);
-    for (int slot = 0; slot < kFirstSfxSlot; ++slot) EXPECT_EQ(SfxChannels[slot], 0) << slot;
+    EXPECT_EQ(gSfx.SfxChannels[kJingleSlot], 0);
+    for (int slot = 0; slot < kFirstSfxSlot; ++slot) EXPECT_EQ(gSfx.SfxChannels[slot], 0) << slot;
 
     // Nothing has finished, so the 237th effect cut the oldest: slot 21's first channel.
     const auto stops = AudioEventsOf(AudioEvent::Stop);
@@ -56,7 +55,7 @@ TEST_F(SfxTest, SlotsRunFrom21To255ThenWrapTo20) {
 
 TEST_F(SfxTest, FinishedChannelsAreReusedWithoutAllocating) {
     for (int call = 0; call < 236; ++call) PlaySfx(kBeep, 1, 1, 0);
-    const int firstChannel = SfxChannels[21];
+    const int firstChannel = gSfx.SfxChannels[21];
     headless::FinishAllChannels();
     headless::Audio().events.clear();
 
@@ -64,7 +63,7 @@ TEST_F(SfxTest, FinishedChannelsAreReusedWithoutAllocating) {
     EXPECT_TRUE(AudioEventsOf(AudioEvent::Allocate).empty());
     EXPECT_TRUE(AudioEventsOf(AudioEvent::Stop).empty());
     EXPECT_EQ(AudioEventsOf(AudioEvent::Resume).size(), 236u);
-    EXPECT_EQ(SfxChannels[21], firstChannel);
+    EXPECT_EQ(gSfx.SfxChannels[21], firstChannel);
 }
 
 TEST_F(SfxTest, EachEffectIsCuedSetAndThenResumed) {
@@ -73,14 +72,14 @@ TEST_F(SfxTest, EachEffectIsCuedSetAndThenResumed) {
     for (const AudioEvent& e : headless::Audio().events) {
         if (e.kind != AudioEvent::Allocate) {
             kinds.push_back(e.kind);
-            EXPECT_EQ(e.channel, SfxChannels[21]);
+            EXPECT_EQ(e.channel, gSfx.SfxChannels[21]);
         }
     }
     const std::vector<AudioEvent::Kind> expected = {AudioEvent::Cue, AudioEvent::Volume,
                                                     AudioEvent::Pan, AudioEvent::Rate,
                                                     AudioEvent::Resume};
     EXPECT_EQ(kinds, expected);
-    EXPECT_EQ(SlotChannel(21).sample, SoundEffects[kBeep]);
+    EXPECT_EQ(SlotChannel(21).sample, gSfx.SoundEffects[kBeep]);
 }
 
 TEST_F(SfxTest, VolumeRateAndPanAreScaledAndClamped) {
@@ -98,10 +97,10 @@ TEST_F(SfxTest, VolumeRateAndPanAreScaledAndClamped) {
         {100, 100, nan, nan, nan, 0.25f, 0, 0},   // NaN never reaches the driver
     };
     for (const Case& c : cases) {
-        Settings[MasterVolume] = c.master;
-        Settings[SoundVolume] = c.sound;
+        gCore.Settings[MasterVolume] = c.master;
+        gCore.Settings[SoundVolume] = c.sound;
         PlaySfx(kBeep, c.rate, c.volume, c.pan);
-        const headless::RecordedChannel& played = SlotChannel(SfxCursor);
+        const headless::RecordedChannel& played = SlotChannel(gSfx.SfxCursor);
         EXPECT_TRUE(played.playing);
         EXPECT_FLOAT_EQ(played.rate, c.wantRate) << c.master << " " << c.sound;
         EXPECT_FLOAT_EQ(played.volume, c.wantVolume) << c.master << " " << c.sound;
@@ -118,11 +117,11 @@ TEST_F(SfxTest, NothingPlaysWithoutSoundVolumeOrSample) {
         {50, 4}, {50, 0}, {50, 201}, {50, -1},  // no sample loaded for the id
     };
     for (const Case& c : cases) {
-        Settings[MasterVolume] = 100;
-        Settings[SoundVolume] = c.sound;
+        gCore.Settings[MasterVolume] = 100;
+        gCore.Settings[SoundVolume] = c.sound;
         PlaySfx(c.id, 1, 1, 0);
         EXPECT_TRUE(headless::Audio().events.empty()) << c.sound << " " << c.id;
-        EXPECT_EQ(SfxCursor, kFirstSfxSlot) << c.sound << " " << c.id;
+        EXPECT_EQ(gSfx.SfxCursor, kFirstSfxSlot) << c.sound << " " << c.id;
     }
 }
 
@@ -130,35 +129,35 @@ TEST_F(SfxTest, NoChannelLeftSkipsTheEffect) {
     headless::Audio().channelLimit = 2;
     for (int call = 0; call < 3; ++call) PlaySfx(kBeep, 1, 1, 0);
     EXPECT_EQ(AudioEventsOf(AudioEvent::Resume).size(), 2u);
-    EXPECT_EQ(SfxChannels[23], 0);
+    EXPECT_EQ(gSfx.SfxChannels[23], 0);
     // The ring moves on past the effect that could not be played.
     headless::Audio().channelLimit = 0;
     PlaySfx(kBeep, 1, 1, 0);
-    EXPECT_NE(SfxChannels[24], 0);
+    EXPECT_NE(gSfx.SfxChannels[24], 0);
 }
 
 TEST_F(SfxTest, JingleKeepsItsChannelInItsOwnSlot) {
-    Settings[SoundVolume] = 0;  // the jingle is not gated, only scaled
-    PlayStartupJingle(SoundEffects[kBeep]);
-    ASSERT_NE(SfxChannels[kJingleSlot], 0);
+    gCore.Settings[SoundVolume] = 0;  // the jingle is not gated, only scaled
+    PlayStartupJingle(gSfx.SoundEffects[kBeep]);
+    ASSERT_NE(gSfx.SfxChannels[kJingleSlot], 0);
     EXPECT_TRUE(SlotChannel(kJingleSlot).playing);
     EXPECT_FLOAT_EQ(SlotChannel(kJingleSlot).volume, 0);
-    Settings[SoundVolume] = 50;
-    PlayStartupJingle(SoundEffects[kBeep]);
+    gCore.Settings[SoundVolume] = 50;
+    PlayStartupJingle(gSfx.SoundEffects[kBeep]);
     EXPECT_FLOAT_EQ(SlotChannel(kJingleSlot).volume, 0.25f);
-    EXPECT_EQ(SfxCursor, kFirstSfxSlot);
+    EXPECT_EQ(gSfx.SfxCursor, kFirstSfxSlot);
 
     PlayStartupJingle(0);  // no badge sound loaded
-    EXPECT_EQ(SfxChannels[kJingleSlot], 0);
+    EXPECT_EQ(gSfx.SfxChannels[kJingleSlot], 0);
     headless::Audio().channelLimit = int(headless::Audio().channels.size());
-    PlayStartupJingle(SoundEffects[kBeep]);
-    EXPECT_EQ(SfxChannels[kJingleSlot], 0);
+    PlayStartupJingle(gSfx.SoundEffects[kBeep]);
+    EXPECT_EQ(gSfx.SfxChannels[kJingleSlot], 0);
 }
 
 TEST_F(SfxTest, FreedEffectsAreReleasedAndNoLongerPlay) {
     FreeSoundEffects();
     EXPECT_TRUE(headless::Audio().samples.empty());
-    EXPECT_EQ(SoundEffects[kBeep], 0);
+    EXPECT_EQ(gSfx.SoundEffects[kBeep], 0);
     PlaySfx(kBeep, 1, 1, 0);
     EXPECT_TRUE(AudioEventsOf(AudioEvent::Resume).empty());
 }
@@ -191,7 +190,7 @@ TEST_F(SfxTest, LostDeviceIsReopenedAndLaterEffectsReachTheNewOne) {
     headless::LoseAudioDevice(true);  // another output chosen: replaced at once
     PlaySfx(kBeep, 1, 1, 0);
     EXPECT_EQ(lastResumeDevice(), 3);
-    EXPECT_TRUE(SlotChannel(SfxCursor).playing);
+    EXPECT_TRUE(SlotChannel(gSfx.SfxCursor).playing);
 
     CloseLog();
     std::vector<std::string> lines;

@@ -83,7 +83,7 @@ TEST_F(ShutdownTest, SavesEverythingBeforeTheThanksScreenShows) {
     Scores record;
     record.Name = "Ada";
     record.Score = 1234;
-    LocalScores.push_back(record);
+    gScores.LocalScores.push_back(record);
     bool savedFirst = false;
     std::vector<std::string> logAtShow;
     headless::SetPresentHook([&](int frame) {

@@ -158,7 +158,7 @@ protected:
         }
         // Presents outside the frame pacing (the "Game Over" picture) come straight before the
         // name entry, which waits for every confirming input to be let go before its first frame.
-        if (Millis() - LastFrameEnd < 1000 / kPacedFrameRate - kPacingAllowanceMs) {
+        if (Millis() - gFrame.LastFrameEnd < 1000 / kPacedFrameRate - kPacingAllowanceMs) {
             ReleaseAll();
             return;
         }
@@ -172,7 +172,7 @@ protected:
         }
         ++screenFrames;
         ++framesOn[screen];
-        const bool menuShows = SettingsSlide > kSettingsSlideHidden;
+        const bool menuShows = gSettingsMenu.SettingsSlide > kSettingsSlideHidden;
         if (menuShows && !menuShowed) ++visits[kSettings];
         if (menuShows) ++framesOn[kSettings];
         menuShowed = menuShows;
@@ -198,8 +198,8 @@ protected:
     }
 
     Visit Where() {
-        if (PauseState == 2) return kPause;
-        if (PauseState == 1) {
+        if (gFrame.PauseState == 2) return kPause;
+        if (gFrame.PauseState == 1) {
             if (!gameOn) {
                 gameOn = true;
                 scoreFileBefore = ScoreFileStamp();
@@ -242,18 +242,18 @@ protected:
             return;  // still warming up
         lastSample = frames;
         const MemorySample sample{frames, HeapBytesInUse(), gamesFiled,
-                                  DrawBudgets[kCountImages] >= kClimbedImageBudget};
+                                  gDrawing.DrawBudgets[kCountImages] >= kClimbedImageBudget};
         memory.push_back(sample);
         if (std::getenv("CD_SOAK_TRACE"))
             std::printf("[ soak     ] frame %d: %zu bytes, %d records filed, %d Applies, %dx%d%s\n",
-                        frames, sample.bytes, gamesFiled, visits[kApply], DisplayWidth,
-                        DisplayHeight, Settings[Fullscreen] == 1 ? " full screen" : "");
+                        frames, sample.bytes, gamesFiled, visits[kApply], gCore.DisplayWidth,
+                        gCore.DisplayHeight, gCore.Settings[Fullscreen] == 1 ? " full screen" : "");
     }
 
     // ---- The screens' input ------------------------------------------------------------------
 
     void TitleInput() {
-        if (SettingsMenuOpen == 1) {
+        if (gFrame.SettingsMenuOpen == 1) {
             SettingsInput();
             return;
         }
@@ -263,7 +263,7 @@ protected:
         case 0: {  // start: held over the start area for a few frames
             const TitleLayout at = TitleLayoutFor(kIntroSteps);
             PointAt(at.stageX - 100 + RandomBetween(-150, 150),
-                    VirtualHeight / 2 + RandomBetween(-80, 80));
+                    gCore.VirtualHeight / 2 + RandomBetween(-80, 80));
             Hold(kMouseLeft, RandomBetween(2, 4));
             busy = 4;
             break;
@@ -280,7 +280,7 @@ protected:
                 const TitleLayout at = TitleLayoutFor(kIntroSteps);
                 if (Chance(0.5))
                     PointAt(at.stageX - 100 + RandomBetween(0, 150),
-                            VirtualHeight / 2 + 210 + 50 * RandomBetween(0, 2));
+                            gCore.VirtualHeight / 2 + 210 + 50 * RandomBetween(0, 2));
                 else
                     PointAt(at.panelX + RandomBetween(0, at.panelWidth), RandomBetween(5, 55));
                 Hold(kMouseLeft, RandomBetween(1, 3));
@@ -303,7 +303,7 @@ protected:
     }
 
     void GameInput() {
-        if (SettingsMenuOpen == 1 && Chance(0.7)) {
+        if (gFrame.SettingsMenuOpen == 1 && Chance(0.7)) {
             SettingsInput();
             return;
         }
@@ -337,7 +337,7 @@ protected:
     // Points at a plate (its grab box starts 8 units up-left of it) and holds the button there.
     void Grab() {
         std::vector<const ect*> plates;
-        for (const ect& o : GameObjects)
+        for (const ect& o : gGame.GameObjects)
             if (o.t == kPlate) plates.push_back(&o);
         if (plates.empty()) return;
         const ect& plate = *plates[size_t(RandomBetween(0, int(plates.size()) - 1))];
@@ -369,15 +369,15 @@ protected:
 
     void NewDragTarget() {
         std::vector<const ect*> items;
-        for (const ect& o : GameObjects)
+        for (const ect& o : gGame.GameObjects)
             if (o.t == kPickup || o.t == kIntruder) items.push_back(&o);
         if (!items.empty() && Chance(0.8)) {
             const ect& item = *items[size_t(RandomBetween(0, int(items.size()) - 1))];
             targetX = item.x;
             targetY = item.y;
         } else {
-            targetX = float(RandomBetween(-100, VirtualWidth + 100));
-            targetY = float(RandomBetween(-100, VirtualHeight + 100));
+            targetX = float(RandomBetween(-100, gCore.VirtualWidth + 100));
+            targetY = float(RandomBetween(-100, gCore.VirtualHeight + 100));
         }
         dragSpeed = float(RandomBetween(4, 40));
     }
@@ -419,7 +419,7 @@ protected:
         }
         // A held confirmation must be let go by the next present: the screen waits for that
         // without presenting, and in slow-system mode the next frame may not present at all.
-        const bool holdsAreSafe = Settings[SlowSystem] == 0;
+        const bool holdsAreSafe = gCore.Settings[SlowSystem] == 0;
         switch (holdsAreSafe ? Pick({3, 1, 1}) : 0) {
         case 0: headless::PressKey(kKeyReturn); break;
         case 1: Hold(kMouseLeft, 1); break;
@@ -430,8 +430,8 @@ protected:
 
     // The menu's widgets at the menu's current offset, in virtual units.
     void SettingsInput() {
-        const int s = SettingsSlide;
-        const int ax = VirtualWidth - 280;
+        const int s = gSettingsMenu.SettingsSlide;
+        const int ax = gCore.VirtualWidth - 280;
         switch (Pick({2, 2, 1.5, 1, 1, 0.6, 1.5, 1.5, 1, 0.8})) {
         case 0: ClickAt(36, 46 + s); break;                       // windowed / full screen
         case 1: ClickAt(60, 90 + s, Chance(0.3)); break;          // resolution, either way
@@ -455,7 +455,8 @@ protected:
     }
 
     void Wander() {
-        PointAt(RandomBetween(-20, VirtualWidth + 20), RandomBetween(-20, VirtualHeight + 20));
+        PointAt(RandomBetween(-20, gCore.VirtualWidth + 20),
+                RandomBetween(-20, gCore.VirtualHeight + 20));
         if (Chance(0.3)) Hold(Chance(0.7) ? kMouseLeft : kMouseRight, RandomBetween(1, 4));
         busy = RandomBetween(0, 8);
     }
@@ -511,8 +512,9 @@ protected:
 
     // The twin's pointer is in back-buffer pixels; the screens think in virtual units.
     static void PointAt(int vx, int vy) {
-        headless::SetMouse(int(int64_t(vx) * DisplayWidth / std::max(VirtualWidth, 1)),
-                           int(int64_t(vy) * DisplayHeight / std::max(VirtualHeight, 1)));
+        headless::SetMouse(
+            int(int64_t(vx) * gCore.DisplayWidth / std::max(gCore.VirtualWidth, 1)),
+            int(int64_t(vy) * gCore.DisplayHeight / std::max(gCore.VirtualHeight, 1)));
     }
     void ClickAt(int vx, int vy, bool right = false) {
         PointAt(vx, vy);

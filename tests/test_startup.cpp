@@ -49,11 +49,11 @@ TEST_F(AudioChoice, PrefersDirectThenTheFirstOpenALOrFreeName) {
         {{}, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        AudioDrivers = c.drivers;
-        AudioDriverLineSeen = c.lineSeen;
-        Settings[AudioDriverIndex] = c.indexBefore;
+        gCore.AudioDrivers = c.drivers;
+        gCore.AudioDriverLineSeen = c.lineSeen;
+        gCore.Settings[AudioDriverIndex] = c.indexBefore;
         ChooseAudioDriver();
-        EXPECT_EQ(Settings[AudioDriverIndex], c.expected)
+        EXPECT_EQ(gCore.Settings[AudioDriverIndex], c.expected)
             << (c.drivers.empty() ? "(none)" : c.drivers.front()) << "...";
     }
 }
@@ -65,10 +65,10 @@ protected:
     int RunUntilTitle() {
         const std::string marker = (gameFolder() / kCrashMarker).string();
         CostPerPresent(kSlowFrameMs, [this, marker] {
-            if (DisplayOpened == 1 && PathKind(marker) == 0) {
+            if (gCore.DisplayOpened == 1 && PathKind(marker) == 0) {
                 if (titleMillis < 0) {
                     titleMillis = Millis();
-                    for (const ment& notice : Notices) titleNotices.push_back(notice.txt);
+                    for (const ment& notice : gOverlay.Notices) titleNotices.push_back(notice.txt);
                 }
                 headless::RequestClose();  // again on the thanks screen, which it ends
             }
@@ -124,16 +124,16 @@ TEST_F(MainRun, StartsUpToTheTitleScreenWithoutASetupFile) {
 
     // The title screen waits for the loading deadline, however fast loading was.
     ASSERT_GT(titleMillis, 0);
-    EXPECT_EQ(LoadingDeadline, headless::kStartMilliseconds + kLoadingMinimumMs);
-    EXPECT_GE(titleMillis, LoadingDeadline);
-    EXPECT_LT(titleMillis, LoadingDeadline + 1000);
+    EXPECT_EQ(gCore.LoadingDeadline, headless::kStartMilliseconds + kLoadingMinimumMs);
+    EXPECT_GE(titleMillis, gCore.LoadingDeadline);
+    EXPECT_LT(titleMillis, gCore.LoadingDeadline + 1000);
 
     EXPECT_EQ(headless::WindowTitle(), "#295 : Saucer Sway Tug Lines");
-    EXPECT_EQ(AboutLines[0], "");
-    EXPECT_EQ(AboutLines[1], "A Game by Orrinvale");
-    EXPECT_EQ(AboutLines[14], " ");
-    EXPECT_FALSE(AboutLines[37].empty());
-    EXPECT_TRUE(AboutLines[38].empty());
+    EXPECT_EQ(gCore.AboutLines[0], "");
+    EXPECT_EQ(gCore.AboutLines[1], "A Game by Orrinvale");
+    EXPECT_EQ(gCore.AboutLines[14], " ");
+    EXPECT_FALSE(gCore.AboutLines[37].empty());
+    EXPECT_TRUE(gCore.AboutLines[38].empty());
     EXPECT_EQ(PathKind((gameFolder() / kCrashMarker).string()), 0);
 }
 
@@ -148,7 +148,7 @@ TEST_F(MainRun, CrashMarkerFromTheLastRunMovesOffOpenGLAndTheTitleSaysSo) {
     ASSERT_EQ(RunUntilTitle(), 0);
     const std::vector<std::string> log = Log();
     EXPECT_NE(std::find(log.begin(), log.end(), "\tUsing DirectX 9 Driver"), log.end());
-    EXPECT_EQ(Settings[GfxEngine], 1);
+    EXPECT_EQ(gCore.Settings[GfxEngine], 1);
     const auto says = [this](const std::string& part) {
         return std::any_of(titleNotices.begin(), titleNotices.end(), [&](const std::string& t) {
             return t.find(part) != std::string::npos;
@@ -171,7 +171,7 @@ TEST_F(MainRun, StartWithoutADisplayLeavesTheBackEndAsItWas) {
     ASSERT_EQ(RunUntilTitle(), 0);
     const std::vector<std::string> log = Log();
     EXPECT_NE(std::find(log.begin(), log.end(), "\tUsing OpenGL Driver"), log.end());
-    EXPECT_EQ(Settings[GfxEngine], 0);
+    EXPECT_EQ(gCore.Settings[GfxEngine], 0);
     EXPECT_TRUE(titleNotices.empty()) << titleNotices.front();
 }
 

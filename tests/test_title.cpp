@@ -38,15 +38,10 @@ protected:
         HeadlessFixture::SetUp();
         OpenShrunkDisplay(kShrink);
         ChangeFolder("Files/295/");
-        ResetSettingsMenu();
-        SetDefaultBindings();
-        LocalScores.clear();
-        StoredUser = StoredPassword = "";
-        Difficulty = 0;
         gamesPlayed = 0;
         duringGame = nullptr;
         run.playGame = StandInGame;
-        LastFrameEnd = Millis();
+        gFrame.LastFrameEnd = Millis();
     }
 
     void TearDown() override {
@@ -101,7 +96,7 @@ TEST_F(TitleTest, SlidesInOverThirtyTwoFramesAndTheBannerOverSixtyFour) {
 TEST_F(TitleTest, PanelWidensOnSmallDisplays) {
     struct Case { int displayWidth, panelWidth; };
     for (const Case c : {Case{640, 415}, Case{899, 415}, Case{900, 335}, Case{1920, 335}}) {
-        DisplayWidth = c.displayWidth;
+        gCore.DisplayWidth = c.displayWidth;
         EXPECT_EQ(TitleLayoutFor(kIntroSteps).panelWidth, c.panelWidth) << c.displayWidth;
     }
 }
@@ -140,10 +135,10 @@ TEST_F(TitleTest, StartsOnlyWithTheButtonDownLastFrameOverTheAreaAndTheMenuIn) {
         Frame();
         headless::SetMouseButton(1, true);
         // The title reads the offset before its FramePresent moves the menu.
-        SettingsSlide = c.slide;
+        gSettingsMenu.SettingsSlide = c.slide;
         Frame();
         EXPECT_EQ(gamesPlayed, c.started ? 1 : 0) << c.what;
-        SettingsSlide = kSettingsSlideHidden;
+        gSettingsMenu.SettingsSlide = kSettingsSlideHidden;
     }
 }
 
@@ -156,7 +151,7 @@ TEST_F(TitleTest, AReopenedDisplayNeedsANewPressBeforeAGameStarts) {
         PointAt(20, 20);
         headless::SetMouseButton(1, true);
         Frame();  // the click on Apply, sampled as the button that was down
-        ++DisplayOpenings;  // the reopening the click made, inside that frame's FramePresent
+        ++gCore.DisplayOpenings;  // the reopening the click made, inside that frame's FramePresent
         headless::SetMouseButton(1, heldThrough);
         PointAtStart();
         Frame(3);
@@ -185,7 +180,7 @@ TEST_F(TitleTest, AButtonHeldThroughAGameStartsNoOtherUntilReleased) {
     headless::SetMouseButton(1, true);
     Frame(2);
     ASSERT_EQ(gamesPlayed, 1);
-    EXPECT_EQ(PauseState, 0);
+    EXPECT_EQ(gFrame.PauseState, 0);
     EXPECT_EQ(run.introStep, 0) << "the screen slides in again";
     EXPECT_EQ(run.bannerSlide, kBannerSlideStart);
 
@@ -201,18 +196,18 @@ TEST_F(TitleTest, AButtonHeldThroughAGameStartsNoOtherUntilReleased) {
 
 TEST_F(TitleTest, GameRunsWithPausingAllowedAndResetsTheTableView) {
     int pauseDuringGame = -1;
-    duringGame = [&] { pauseDuringGame = PauseState; };
-    GraphScroll = 400;
-    PinnedEntry = 1003;
+    duringGame = [&] { pauseDuringGame = gFrame.PauseState; };
+    gScoreTable.GraphScroll = 400;
+    gScoreTable.PinnedEntry = 1003;
     SettleIn();
     PointAtStart();
     headless::SetMouseButton(1, true);
     Frame(2);
     ASSERT_EQ(gamesPlayed, 1);
     EXPECT_EQ(pauseDuringGame, 1);
-    EXPECT_EQ(PauseState, 0);
-    EXPECT_EQ(GraphScroll, 0);
-    EXPECT_EQ(PinnedEntry, 0);
+    EXPECT_EQ(gFrame.PauseState, 0);
+    EXPECT_EQ(gScoreTable.GraphScroll, 0);
+    EXPECT_EQ(gScoreTable.PinnedEntry, 0);
 }
 
 TEST_F(TitleTest, EscapeHeldWhenAGameEndsDoesNotQuit) {
@@ -240,7 +235,7 @@ TEST_F(TitleTest, HeldDifficultyControlsStepEveryFrame) {
     std::vector<int> seen;
     for (int i = 0; i < 4; ++i) {
         Frame();
-        seen.push_back(Difficulty);
+        seen.push_back(gGame.Difficulty);
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 0, 1}));
     headless::SetKey(kKeyDown, false);
@@ -248,7 +243,7 @@ TEST_F(TitleTest, HeldDifficultyControlsStepEveryFrame) {
     seen.clear();
     for (int i = 0; i < 3; ++i) {
         Frame();
-        seen.push_back(Difficulty);
+        seen.push_back(gGame.Difficulty);
     }
     EXPECT_EQ(seen, (std::vector<int>{0, 2, 1}));
 
@@ -259,10 +254,10 @@ TEST_F(TitleTest, HeldDifficultyControlsStepEveryFrame) {
     Frame();
     headless::SetKey(kKeyDown, true);
     Frame(5);
-    EXPECT_EQ(Difficulty, 1);
+    EXPECT_EQ(gGame.Difficulty, 1);
     headless::SetMouseButton(1, false);
     Frame();
-    EXPECT_EQ(Difficulty, 2);
+    EXPECT_EQ(gGame.Difficulty, 2);
 }
 
 TEST_F(TitleTest, ClickingADifficultyChoosesIt) {
@@ -275,7 +270,7 @@ TEST_F(TitleTest, ClickingADifficultyChoosesIt) {
         Frame();
         headless::SetMouseButton(1, false);
         Frame();
-        EXPECT_EQ(Difficulty, k);
+        EXPECT_EQ(gGame.Difficulty, k);
     }
 }
 
@@ -284,7 +279,7 @@ TEST_F(TitleTest, TabKeysAreLatchedUntilEveryTabKeyIsUp) {
     headless::SetKey(kKey3, true);
     Frame();
     EXPECT_EQ(run.tab, kTitleTabAbout);
-    EXPECT_EQ(BackdropTarget[1], 0.2f);
+    EXPECT_EQ(gDrawing.BackdropTarget[1], 0.2f);
 
     // 2 and F2 choose nothing but hold the latch, so 1 is refused meanwhile.
     headless::SetKey(kKey3, false);
@@ -301,7 +296,7 @@ TEST_F(TitleTest, TabKeysAreLatchedUntilEveryTabKeyIsUp) {
     headless::SetKey(kKey1, true);
     Frame();
     EXPECT_EQ(run.tab, kTitleTabScores);
-    EXPECT_EQ(BackdropTarget[1], 0.0f);
+    EXPECT_EQ(gDrawing.BackdropTarget[1], 0.0f);
     headless::SetKey(kKey1, false);
 
     // The mouse on the About tab's label area.
@@ -316,19 +311,19 @@ TEST_F(TitleTest, TabKeysAreLatchedUntilEveryTabKeyIsUp) {
 TEST_F(TitleTest, CredentialsLoseTheSeventeenCharactersEveryFrame) {
     EXPECT_EQ(CleanCredential("*\"'-+&?{}[]~#\\/:;"), std::string(17, '_'));
     EXPECT_EQ(CleanCredential("Plain user.name_1 |=%"), "Plain user.name_1 |=%");
-    StoredUser = "a-b:c";
-    StoredPassword = "p/w;";
+    gScores.StoredUser = "a-b:c";
+    gScores.StoredPassword = "p/w;";
     Frame();
-    EXPECT_EQ(StoredUser, "a_b_c");
-    EXPECT_EQ(StoredPassword, "p_w_");
+    EXPECT_EQ(gScores.StoredUser, "a_b_c");
+    EXPECT_EQ(gScores.StoredPassword, "p_w_");
 }
 
 TEST_F(TitleTest, ActionsPlayEffect98AtTheirRates) {
     const auto file = root / "click.wav";
     wavbytes::WriteFile(file, wavbytes::Wav16(1, 22050, {0, 800, -800, 0}));
     ResetSoundEffects();
-    SoundEffects[98] = LoadSample(file.string());
-    ASSERT_NE(SoundEffects[98], 0);
+    gSfx.SoundEffects[98] = LoadSample(file.string());
+    ASSERT_NE(gSfx.SoundEffects[98], 0);
     SettleIn();
     headless::Audio().events.clear();
 

@@ -56,7 +56,7 @@ std::string TypefaceFile(int typeface, int displayWidth) {
 
 // Loads the plan; a font file that fails is logged once and not tried again in this run.
 void LoadCommonFonts() {
-    const CommonFontPlan plan = PlanCommonFonts(DisplayWidth);
+    const CommonFontPlan plan = PlanCommonFonts(gCore.DisplayWidth);
     std::vector<std::string> failed;
     auto load = [&failed](const FontFileAndSize& wanted) {
         if (wanted.file.empty()) return 0;
@@ -68,17 +68,18 @@ void LoadCommonFonts() {
         }
         return font;
     };
-    for (int slot = 0; slot < kFontSlots; ++slot) Fonts[slot] = load(plan.fixed[slot]);
-    for (int slot = 0; slot < kFontGridSlots; ++slot) FontGrid[slot] = load(plan.grid[slot]);
+    for (int slot = 0; slot < kFontSlots; ++slot) gAssets.Fonts[slot] = load(plan.fixed[slot]);
+    for (int slot = 0; slot < kFontGridSlots; ++slot)
+        gAssets.FontGrid[slot] = load(plan.grid[slot]);
 }
 
 // The loading screen the player sees first: the backdrop alone, with the jingle.
 void ShowFirstLoadingScreen() {
     BeginFrame();
     DrawBackground();
-    PlayStartupJingle(BadgeSound);
+    PlayStartupJingle(gAssets.BadgeSound);
     Present(-1);
-    DisplayOpened = 1;
+    gCore.DisplayOpened = 1;
 }
 
 std::string SoundEffectFile(int id) {
@@ -93,7 +94,7 @@ void LoadSoundEffects() {
         const std::string file = SoundEffectFile(id);
         if (PathKind(file) == 0) continue;
         WriteLog("\tSFX(" + std::to_string(id) + ")");
-        SoundEffects[id] = LoadSampleLogged(file);
+        gSfx.SoundEffects[id] = LoadSampleLogged(file);
     }
 }
 
@@ -127,7 +128,7 @@ CommonFontPlan PlanCommonFonts(int displayWidth) {
 }
 
 void LoadCommonAssets() {
-    const bool firstRun = DisplayOpened == 0;
+    const bool firstRun = gCore.DisplayOpened == 0;
     ForgetUnusableFiles();
     // Remembered rather than walked back with "../", so a missing Common/ cannot leave the run in
     // the wrong folder (where the scores would later be saved).
@@ -143,16 +144,17 @@ void LoadCommonAssets() {
     LoadCommonFonts();
     WriteLog("\tDefault Icons");
     const int smooth = kImageMasked | kImageFiltered;
-    IconStrip = LoadStripLogged("icons.png", kIconSize, kIconSize, kIconFrames, smooth);
-    IconStripSharp = LoadStripLogged("icons.png", kIconSize, kIconSize, kIconFrames, kImageMasked);
+    gAssets.IconStrip = LoadStripLogged("icons.png", kIconSize, kIconSize, kIconFrames, smooth);
+    gAssets.IconStripSharp =
+        LoadStripLogged("icons.png", kIconSize, kIconSize, kIconFrames, kImageMasked);
     if (!SetApplicationIcon(kWindowIconFile)) LogUnusable(kWindowIconFile);
     WriteLog("\tLogos");
     const bool fiftieth = GameNameA.find("Reel 50") != std::string::npos;
-    CommonLogo = LoadImageLogged(fiftieth ? "logo50.png" : "logo.png", smooth);
-    PartnerLogo = LoadImageLogged("Hearthside.png", smooth);
+    gAssets.CommonLogo = LoadImageLogged(fiftieth ? "logo50.png" : "logo.png", smooth);
+    gAssets.PartnerLogo = LoadImageLogged("Hearthside.png", smooth);
     WriteLog("\tBadgeGet");
-    FreeSample(BadgeSound);
-    BadgeSound = LoadSampleLogged("badgeget.wav");
+    FreeSample(gAssets.BadgeSound);
+    gAssets.BadgeSound = LoadSampleLogged("badgeget.wav");
 
     if (firstRun) ShowFirstLoadingScreen();
 
@@ -162,7 +164,8 @@ void LoadCommonAssets() {
         ChangeFolder("../");
         ChangeFolder(GameFolder());
     }
-    BadgeImages = LoadStripLogged("badges.png", kBadgeSize, kBadgeSize, kBadgeFrames, smooth);
+    gAssets.BadgeImages =
+        LoadStripLogged("badges.png", kBadgeSize, kBadgeSize, kBadgeFrames, smooth);
 
     WriteLog("");
     WriteLog("Loading Sound effects");

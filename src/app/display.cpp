@@ -24,13 +24,13 @@ bool UsableAspect(int w, int h) {
 }
 
 bool AlreadyListed(int w, int h) {
-    for (int i = 1; i <= DisplayModeCount; ++i)
-        if (DisplayModeWidths[i] == w && DisplayModeHeights[i] == h) return true;
+    for (int i = 1; i <= gCore.DisplayModeCount; ++i)
+        if (gCore.DisplayModeWidths[i] == w && gCore.DisplayModeHeights[i] == h) return true;
     return false;
 }
 
 void SelectBackend() {
-    const std::optional<DrawBackend> backend = BackendOfGfxEngine(Settings[GfxEngine]);
+    const std::optional<DrawBackend> backend = BackendOfGfxEngine(gCore.Settings[GfxEngine]);
     if (!backend) return;
     switch (*backend) {
     case DrawBackend::kOpenGL:
@@ -65,64 +65,64 @@ void SelectBackend() {
 
 }  // namespace
 
-int MovedOffOpenGL = 0;
+DisplaySetupState gDisplaySetup;
 
-void ResetDisplaySetup() { MovedOffOpenGL = 0; }
+void ResetDisplaySetup() { gDisplaySetup = {}; }
 
 void TellOfMoveOffOpenGL() {
-    if (MovedOffOpenGL != 1) return;
-    MovedOffOpenGL = 0;
+    if (gDisplaySetup.MovedOffOpenGL != 1) return;
+    gDisplaySetup.MovedOffOpenGL = 0;
     // One line: stacked notices overlap on small displays.
     PostNotice("Last start did not finish: now on DirectX 9, not OpenGL. Press Tab to change it back.",
                1);
 }
 
 int ChooseDisplayDepth() {
-    if (Settings[Fullscreen] != 1) return 0;
+    if (gCore.Settings[Fullscreen] != 1) return 0;
     for (int depth : kFullscreenDepths)
-        if (DisplayModeExists(DisplayWidth, DisplayHeight, depth, 0)) return depth;
+        if (DisplayModeExists(gCore.DisplayWidth, gCore.DisplayHeight, depth, 0)) return depth;
     PostNotice("Can't set to fullscreen in this resolution.", 1);
     return 0;
 }
 
 void ChooseVirtualResolution() {
-    Settings[Widescreen] = 0;
-    VirtualWidth = 1280;
-    VirtualHeight = 960;
-    if (DisplayWidth * 9 / 16 == DisplayHeight) {
-        Settings[Widescreen] = 1;
-        VirtualWidth = 1600;
-        VirtualHeight = 900;
+    gCore.Settings[Widescreen] = 0;
+    gCore.VirtualWidth = 1280;
+    gCore.VirtualHeight = 960;
+    if (gCore.DisplayWidth * 9 / 16 == gCore.DisplayHeight) {
+        gCore.Settings[Widescreen] = 1;
+        gCore.VirtualWidth = 1600;
+        gCore.VirtualHeight = 900;
         WriteLog("\tWidescreen mode!");
     }
-    if (DisplayWidth * 10 / 16 == DisplayHeight) {
-        Settings[Widescreen] = 1;
-        VirtualWidth = 1440;
-        VirtualHeight = 900;
+    if (gCore.DisplayWidth * 10 / 16 == gCore.DisplayHeight) {
+        gCore.Settings[Widescreen] = 1;
+        gCore.VirtualWidth = 1440;
+        gCore.VirtualHeight = 900;
         WriteLog("\tWidescreen mode B (10:16)!");
     }
 }
 
 void BuildDisplayModeList() {
-    DisplayModeCount = 0;
+    gCore.DisplayModeCount = 0;
     const int platformModes = CountDisplayModes();
     for (int i = 0; i < platformModes; ++i) {
         const DisplayMode mode = GetDisplayMode(i);
         const int w = mode.width, h = mode.height;
         if (!UsableAspect(w, h) || AlreadyListed(w, h)) continue;
         // The table keeps its first sizes when a platform reports more than it holds.
-        if (DisplayModeCount >= kMaxDisplayModes - 1) break;
-        DisplayModeCount += 1;
-        DisplayModeWidths[DisplayModeCount] = w;
-        DisplayModeHeights[DisplayModeCount] = h;
-        if (w == Settings[Width] && h == Settings[Height]) {
-            Settings[ModeIndex] = DisplayModeCount;
-            DisplayWidth = w;
-            DisplayHeight = h;
+        if (gCore.DisplayModeCount >= kMaxDisplayModes - 1) break;
+        gCore.DisplayModeCount += 1;
+        gCore.DisplayModeWidths[gCore.DisplayModeCount] = w;
+        gCore.DisplayModeHeights[gCore.DisplayModeCount] = h;
+        if (w == gCore.Settings[Width] && h == gCore.Settings[Height]) {
+            gCore.Settings[ModeIndex] = gCore.DisplayModeCount;
+            gCore.DisplayWidth = w;
+            gCore.DisplayHeight = h;
         }
     }
-    Settings[Width] = DisplayWidth;
-    Settings[Height] = DisplayHeight;
+    gCore.Settings[Width] = gCore.DisplayWidth;
+    gCore.Settings[Height] = gCore.DisplayHeight;
 }
 
 void DisplaySetup() {
@@ -130,27 +130,27 @@ void DisplaySetup() {
     WriteLog("");
     WriteLog(kSeparator);
     WriteLog("Applying Graphical Settings");
-    if (DisplayOpened == 1) {
+    if (gCore.DisplayOpened == 1) {
         CloseDisplay();
         WriteLog("\tChanged Graphics Mode ingame.");
     }
     if (PathKind(kCrashMarker) != 0 &&
-        BackendOfGfxEngine(Settings[GfxEngine]) == DrawBackend::kOpenGL) {
-        Settings[GfxEngine] = GfxEngineOf(DrawBackend::kSdlRenderer);
-        MovedOffOpenGL = 1;
+        BackendOfGfxEngine(gCore.Settings[GfxEngine]) == DrawBackend::kOpenGL) {
+        gCore.Settings[GfxEngine] = GfxEngineOf(DrawBackend::kSdlRenderer);
+        gDisplaySetup.MovedOffOpenGL = 1;
     }
     SelectBackend();
     const int depth = ChooseDisplayDepth();
-    WriteLog("\tResolution : " + std::to_string(DisplayWidth) + "x" + std::to_string(DisplayHeight) +
-             "," + std::to_string(depth));
+    WriteLog("\tResolution : " + std::to_string(gCore.DisplayWidth) + "x" +
+             std::to_string(gCore.DisplayHeight) + "," + std::to_string(depth));
 
     CloseStream(OpenForWriting(kCrashMarker));
-    const bool opened = OpenDisplay(DisplayWidth, DisplayHeight, depth, kRefreshRate);
+    const bool opened = OpenDisplay(gCore.DisplayWidth, gCore.DisplayHeight, depth, kRefreshRate);
     for (const std::string& note : DisplayFallbackNotes()) WriteLog("\t" + note);
     if (!opened) FailToOpen();
-    ++DisplayOpenings;
+    ++gCore.DisplayOpenings;
     ChooseVirtualResolution();
-    SetVirtualResolution(VirtualWidth, VirtualHeight);
+    SetVirtualResolution(gCore.VirtualWidth, gCore.VirtualHeight);
     LoadCommonAssets();
     LoadGameAssets();
     WriteLog(kSeparator);

@@ -14,10 +14,13 @@ void BuildDisplayModeList();
 // with the virtual size for the opened display, logging the widescreen lines.
 int ChooseDisplayDepth();
 void ChooseVirtualResolution();
-// 1 when a display set-up found the marker and moved from OpenGL to the DirectX 9 slot, until
-// TellOfMoveOffOpenGL has told the player. Reset with the process state.
-extern int MovedOffOpenGL;
-void ResetDisplaySetup();  // MovedOffOpenGL 0, as at program start
+struct DisplaySetupState {
+    // 1 when a display set-up found the marker and moved from OpenGL to the DirectX 9 slot, until
+    // TellOfMoveOffOpenGL has told the player. Written only by those two.
+    int MovedOffOpenGL = 0;
+};
+extern DisplaySetupState gDisplaySetup;
+void ResetDisplaySetup();  // the record as at program start
 // Posts the notice that says the back end was changed and how to change it back, once.
 void TellOfMoveOffOpenGL();
 

@@ -43,13 +43,14 @@ void DrawThanksScreen() {
     ClearScreen();
     BeginFrame();
     DrawBackground();
-    DrawImageFrame(CommonLogo, kLogoInset, kLogoInset, 0);
-    DrawImageFrame(PartnerLogo, float(VirtualWidth - kLogoInset), kLogoInset, 0);
+    DrawImageFrame(gAssets.CommonLogo, kLogoInset, kLogoInset, 0);
+    DrawImageFrame(gAssets.PartnerLogo, float(gCore.VirtualWidth - kLogoInset), kLogoInset, 0);
 
-    const int middle = VirtualHeight / 2;
+    const int middle = gCore.VirtualHeight / 2;
     SetFont(kTypefaceA, kHeadingStep);
     SetColour(180, 255, 255);
-    DrawTextAligned(VirtualWidth / 2, middle, "Thanks for Playing", kAlignCentre, kAlignCentre);
+    DrawTextAligned(gCore.VirtualWidth / 2, middle, "Thanks for Playing", kAlignCentre,
+                    kAlignCentre);
     SetFont(kTypefaceB, kBodyStep);
     for (const ThanksLine& line : kThanksLines) {
         SetColour(float(line.r), float(line.g), float(line.b));

@@ -8,14 +8,17 @@
 #include "app/display.h"
 #include "app/shutdown.h"
 #include "audio/sfx.h"
+#include "core/assets.h"
 #include "core/log.h"
 #include "core/player_files.h"
 #include "core/settings_file.h"
 #include "core/state.h"
 #include "frame/draw.h"
+#include "frame/engine_test.h"
 #include "frame/overlay.h"
 #include "frame/palette.h"
 #include "frame/present.h"
+#include "game/game_assets.h"
 #include "game/objects.h"
 #include "game/play.h"
 #include "input/controls.h"
@@ -114,48 +117,53 @@ void ResetProcessState() {
     InstallProgramHooks();
     CloseLog();
     ResetSharedState();
+    ResetSharedAssets();
     ResetPlayerFiles();
     ResetControls();
     ResetSoundEffects();
     ResetDrawTables();
+    ResetPalette();
     ResetFrameState();
     ResetOverlay();
+    ResetEngineTest();
     ResetScoreTable();
     ResetScores();
-    ResetGameObjects();
+    ResetGame();
+    ResetGameAssets();
     ResetSettingsMenu();
     ResetDisplaySetup();
 }
 
 void FillAboutLines() {
-    AboutLines[0].clear();
-    for (size_t i = 0; i < std::size(kAboutLines); ++i) AboutLines[i + 1] = kAboutLines[i];
+    gCore.AboutLines[0].clear();
+    for (size_t i = 0; i < std::size(kAboutLines); ++i) gCore.AboutLines[i + 1] = kAboutLines[i];
 }
 
 void ChooseAudioDriver() {
-    if (AudioDriverLineSeen == 0) {
+    if (gCore.AudioDriverLineSeen == 0) {
         bool found = false;
-        for (size_t i = 0; i < AudioDrivers.size(); ++i) {
-            const std::string& name = AudioDrivers[i];
+        for (size_t i = 0; i < gCore.AudioDrivers.size(); ++i) {
+            const std::string& name = gCore.AudioDrivers[i];
             if (StartsWithUpper(name, "OPENAL") && !found) {
-                Settings[AudioDriverIndex] = int(i);
+                gCore.Settings[AudioDriverIndex] = int(i);
                 found = true;
             }
             if (StartsWithUpper(name, "FREE") && !found) {
-                Settings[AudioDriverIndex] = int(i);
+                gCore.Settings[AudioDriverIndex] = int(i);
                 found = true;
             }
             if (StartsWithUpper(name, "DIRECT")) {
-                Settings[AudioDriverIndex] = int(i);
+                gCore.Settings[AudioDriverIndex] = int(i);
                 found = true;
             }
         }
     }
     WriteLog("Setting Audio Driver");
-    const int index = Settings[AudioDriverIndex];
+    const int index = gCore.Settings[AudioDriverIndex];
     // An index from Setup.ini may point past the list; then no driver is selected.
-    const std::string name =
-        index >= 0 && index < int(AudioDrivers.size()) ? AudioDrivers[index] : std::string();
+    const std::string name = index >= 0 && index < int(gCore.AudioDrivers.size())
+                                 ? gCore.AudioDrivers[index]
+                                 : std::string();
     if (!name.empty() && AudioDriverExists(name)) {
         if (!StartsWithUpper(name, "OPENAL") || OpenALAvailable()) SelectAudioDriver(name);
     }
@@ -171,10 +179,10 @@ void Main() {
     FillAboutLines();
 
     HidePointer();
-    LastFrameEnd = Millis();
+    gFrame.LastFrameEnd = Millis();
 
-    DrawBudgets[kCountImages] = kDefaultDrawBudget;
-    DrawBudgets[kCountGlow] = kDefaultDrawBudget;
+    gDrawing.DrawBudgets[kCountImages] = kDefaultDrawBudget;
+    gDrawing.DrawBudgets[kCountGlow] = kDefaultDrawBudget;
     SetDefaultSettings();
 
     ProbeJoysticks();
@@ -192,26 +200,26 @@ void Main() {
     OpenLog();
     WriteBanner();
 
-    AudioDrivers = ListAudioDrivers();
+    gCore.AudioDrivers = ListAudioDrivers();
     LoadSetup();
     ChooseAudioDriver();
-    WriteLog("\tRequested Resolution : " + std::to_string(Settings[Width]) + "x" +
-             std::to_string(Settings[Height]));
+    WriteLog("\tRequested Resolution : " + std::to_string(gCore.Settings[Width]) + "x" +
+             std::to_string(gCore.Settings[Height]));
     for (const char* line : {"\tSetup Loaded", "", "Grabbing Previous Scores", ""}) WriteLog(line);
 
     ChangeFolder(GameFolder());
-    LoadingDeadline = Millis() + kLoadingMinimumMs;
+    gCore.LoadingDeadline = Millis() + kLoadingMinimumMs;
     DisplaySetup();
 
-    MouseDriven = 1;
-    BadgeCount = 16;
-    PauseState = 0;
+    gCore.MouseDriven = 1;
+    gCore.BadgeCount = 16;
+    gFrame.PauseState = 0;
     WriteLog("Finished Loading");
 
     InitPalette();
     InitPalette();
     StepPalette(1024);
-    while (Millis() < LoadingDeadline) Sleep(1);
+    while (Millis() < gCore.LoadingDeadline) Sleep(1);
 
     // Posted now, not while loading: the loading frames would age the notices away unseen.
     if (const std::string notice = KeptFilesNotice(); !notice.empty()) PostNotice(notice, 1);

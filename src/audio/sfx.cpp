@@ -10,9 +10,7 @@
 #include "core/state.h"
 #include "platform/platform.h"
 
-int SoundEffects[kSoundEffectCount];
-int SfxChannels[kSfxChannelSlots];
-int SfxCursor = kFirstSfxSlot;
+SfxState gSfx;
 
 namespace {
 constexpr float kMinSfxRate = 0.25f;
@@ -25,30 +23,32 @@ float ClampOrLow(float value, float low, float high) {
 }  // namespace
 
 float SfxVolumeScale() {
-    return float(Settings[MasterVolume]) * float(Settings[SoundVolume]) / 100.0f / 100.0f;
+    return float(gCore.Settings[MasterVolume]) * float(gCore.Settings[SoundVolume]) / 100.0f /
+           100.0f;
 }
 
 void PlaySfx(int id, float rate, float volume, float pan) {
-    if (Settings[SoundVolume] <= 0) return;
-    if (id < 1 || id >= kSoundEffectCount || SoundEffects[id] == 0) return;
+    if (gCore.Settings[SoundVolume] <= 0) return;
+    if (id < 1 || id >= kSoundEffectCount || gSfx.SoundEffects[id] == 0) return;
     // A device unplugged since the last effect is replaced before this one is cued.
     const std::string device = FollowAudioDevice();
     if (!device.empty()) WriteLog("\t" + device);
 
-    ++SfxCursor;
-    if (SfxCursor >= kSfxRingEnd || SfxCursor < kFirstSfxSlot) SfxCursor = kFirstSfxSlot;
+    ++gSfx.SfxCursor;
+    if (gSfx.SfxCursor >= kSfxRingEnd || gSfx.SfxCursor < kFirstSfxSlot)
+        gSfx.SfxCursor = kFirstSfxSlot;
     volume = ClampOrLow(volume, 0.0f, 1.0f);
     rate = ClampOrLow(rate, kMinSfxRate, kMaxSfxRate);
     pan = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
 
-    int& slot = SfxChannels[SfxCursor];
+    int& slot = gSfx.SfxChannels[gSfx.SfxCursor];
     if (slot != 0 && ChannelIsPlaying(slot)) {
         StopChannel(slot);
         slot = 0;
     }
     if (slot == 0) slot = AllocateChannel();
     if (slot == 0) return;
-    if (CueOnChannel(SoundEffects[id], slot) == 0) return;
+    if (CueOnChannel(gSfx.SoundEffects[id], slot) == 0) return;
     SetChannelVolume(slot, SfxVolumeScale() * volume);
     SetChannelPan(slot, pan);
     SetChannelRate(slot, rate);
@@ -56,21 +56,17 @@ void PlaySfx(int id, float rate, float volume, float pan) {
 }
 
 void PlayStartupJingle(int sample) {
-    SfxChannels[kJingleSlot] = CueOnChannel(sample);
-    if (SfxChannels[kJingleSlot] == 0) return;
-    SetChannelVolume(SfxChannels[kJingleSlot], SfxVolumeScale());
-    ResumeChannel(SfxChannels[kJingleSlot]);
+    gSfx.SfxChannels[kJingleSlot] = CueOnChannel(sample);
+    if (gSfx.SfxChannels[kJingleSlot] == 0) return;
+    SetChannelVolume(gSfx.SfxChannels[kJingleSlot], SfxVolumeScale());
+    ResumeChannel(gSfx.SfxChannels[kJingleSlot]);
 }
 
 void FreeSoundEffects() {
-    for (int& sample : SoundEffects) {
+    for (int& sample : gSfx.SoundEffects) {
         FreeSample(sample);
         sample = 0;
     }
 }
 
-void ResetSoundEffects() {
-    std::fill(std::begin(SoundEffects), std::end(SoundEffects), 0);
-    std::fill(std::begin(SfxChannels), std::end(SfxChannels), 0);
-    SfxCursor = kFirstSfxSlot;
-}
+void ResetSoundEffects() { gSfx = {}; }

@@ -7,14 +7,17 @@ constexpr int kFirstSfxSlot = 20;        // PlaySfx uses slots 20..255
 constexpr int kSfxRingEnd = 256;         // the cursor wraps to kFirstSfxSlot on reaching this
 constexpr int kJingleSlot = 256;         // the start-up jingle's channel; PlaySfx never uses it
 
-// Sample ids of the effects 001.wav..200.wav, 0 where the file was missing. Written by the asset
-// loader on every display (re)open; reset by ResetSoundEffects.
-extern int SoundEffects[kSoundEffectCount];
-// Platform channels per slot, 0 when empty. Written by PlaySfx (slots 20..255) and by the asset
-// loader (kJingleSlot); reset by ResetSoundEffects.
-extern int SfxChannels[kSfxChannelSlots];
-// The slot PlaySfx used last; starts at kFirstSfxSlot so the first effect takes slot 21.
-extern int SfxCursor;
+struct SfxState {
+    // Sample ids of the effects 001.wav..200.wav, 0 where the file was missing. Written by the
+    // asset loader (app/common_assets) on every display (re)open.
+    int SoundEffects[kSoundEffectCount] = {};
+    // Platform channels per slot, 0 when empty. Written by PlaySfx (slots 20..255) and by the
+    // asset loader (kJingleSlot).
+    int SfxChannels[kSfxChannelSlots] = {};
+    // The slot PlaySfx used last; starts at kFirstSfxSlot so the first effect takes slot 21.
+    int SfxCursor = kFirstSfxSlot;
+};
+extern SfxState gSfx;
 
 // Plays effect `id` (1..200) at `rate` (1 = own pitch), `volume` (0..1) and `pan` (-1 left ..
 // 1 right), scaled by the Master and Sound volume settings. Silently does nothing when the Sound

@@ -7,14 +7,7 @@
 #include "core/log.h"
 #include "platform/platform.h"
 
-int Fonts[kFontSlots];
-int FontGrid[kFontGridSlots];
-int IconStrip = 0;
-int IconStripSharp = 0;
-int CommonLogo = 0;
-int PartnerLogo = 0;
-int BadgeSound = 0;
-int BadgeImages = 0;
+SharedAssets gAssets;
 
 namespace {
 
@@ -51,3 +44,5 @@ int LoadSampleLogged(const std::string& file) {
     if (sample == 0) LogUnusable(file);
     return sample;
 }
+
+void ResetSharedAssets() { gAssets = {}; }

@@ -4,13 +4,29 @@
 
 #include <string>
 
-// Font ids (0 = none). Fonts: fixed roles in slots 1-13. FontGrid: (typeface - 1) * 10 + step for
-// typefaces 1-3 and size steps 0-8. Written by LoadCommonAssets at every display set-up.
 constexpr int kFontSlots = 20;
 constexpr int kFontGridSlots = 100;
 constexpr int kFixedFonts = 13;
 constexpr int kFontGridSteps = 9;
-extern int Fonts[kFontSlots];
+
+// The shared ids, 0 = none (a missing or unreadable file). Written only by LoadCommonAssets
+// (app/common_assets), at every display set-up: they belong to the open display.
+struct SharedAssets {
+    // Fonts: fixed roles in slots 1-13 (FontRole below). FontGrid: (typeface - 1) * 10 + step
+    // for typefaces 1-3 and size steps 0-8.
+    int Fonts[kFontSlots] = {};
+    int FontGrid[kFontGridSlots] = {};
+    int IconStrip = 0;       // "icons.png", 64 frames of 16 x 16, filtered; frame 63 is the pointer
+    int IconStripSharp = 0;  // the same frames, unfiltered
+    int CommonLogo = 0;      // "logo.png" (or "logo50.png" for the 50th game) from Common/
+    int PartnerLogo = 0;     // "Hearthside.png"
+    int BadgeSound = 0;      // "badgeget.wav": the start-up jingle
+    int BadgeImages = 0;     // "badges.png" from the game folder, 16 frames of 64 x 64
+};
+extern SharedAssets gAssets;
+// No ids, as at program start.
+void ResetSharedAssets();
+
 // The Fonts slots screens draw with, by role (typeface and base size as LoadCommonAssets loads
 // them). Slots 8-13 are loaded too but no screen of this game uses them.
 enum FontRole : int {
@@ -22,14 +38,6 @@ enum FontRole : int {
     kFontSubheadline = 6,     // B 72: "Enter Your Name", the line under "Saving Screenshot"
     kFontMenu = 7,            // B 32: the pause menu, "Click Here to Start"
 };
-extern int FontGrid[kFontGridSlots];
-// Image and sample ids (0 = none: missing or unreadable file), replaced at every display set-up.
-extern int IconStrip;       // "icons.png", 64 frames of 16 x 16, filtered; frame 63 is the pointer
-extern int IconStripSharp;  // the same frames, unfiltered
-extern int CommonLogo;      // "logo.png" (or "logo50.png" for the 50th game) from Common/
-extern int PartnerLogo;     // "Hearthside.png"
-extern int BadgeSound;      // "badgeget.wav": the start-up jingle
-extern int BadgeImages;     // "badges.png" from the game folder, 16 frames of 64 x 64
 
 // Loaders that write one log line naming the file when it cannot be used (missing, truncated or
 // corrupt), and give 0 then. Images are loaded with the handle at their centre when the caller

@@ -15,8 +15,6 @@
 #include "core/text_number.h"
 #include "platform/platform.h"
 
-int AudioDriverLineSeen = 0;
-
 namespace {
 
 constexpr const char* kSetupFile = "Setup.ini";
@@ -46,7 +44,7 @@ void ReadKeyLine(const std::string& value) {
     TextInteger index = ParseInteger(GetField(value, ",", 1));
     if (!index.hasDigits) return;
     int slot = AbsoluteInteger(index.value);
-    if (slot < kStoredBindings) Bindings[slot] = ReadAbsoluteInteger(GetField(value, ",", 2));
+    if (slot < kStoredBindings) gCore.Bindings[slot] = ReadAbsoluteInteger(GetField(value, ",", 2));
 }
 
 void ReadSetupLine(const std::string& line) {
@@ -54,65 +52,66 @@ void ReadSetupLine(const std::string& line) {
     const std::string value = Trimmed(GetField(line, "=", 2));
     const std::string upperValue = UpperCase(value);
     if (key == "AUDIODRIVER") {
-        AudioDriverLineSeen = 1;
-        for (size_t i = 0; i < AudioDrivers.size(); ++i)
-            if (AudioDrivers[i] == value) Settings[AudioDriverIndex] = static_cast<int>(i);
+        gCore.AudioDriverLineSeen = 1;
+        for (size_t i = 0; i < gCore.AudioDrivers.size(); ++i)
+            if (gCore.AudioDrivers[i] == value)
+                gCore.Settings[AudioDriverIndex] = static_cast<int>(i);
     }
     if (key == "FULLSCREEN" && (upperValue == "TRUE" || upperValue == "ON")) {
-        Settings[Fullscreen] = 1;
+        gCore.Settings[Fullscreen] = 1;
         WriteLog("\tSetting to Fullscreen");
     }
     if (key == "GFX ENGINE" || key == "GFXENGINE") {
         if (upperValue == "DX9") {
-            Settings[GfxEngine] = GfxEngineOf(DrawBackend::kSdlRenderer);
+            gCore.Settings[GfxEngine] = GfxEngineOf(DrawBackend::kSdlRenderer);
             WriteLog("\tDirectX 9 Mode");
         } else if (upperValue == "DX7") {
-            Settings[GfxEngine] = GfxEngineOf(DrawBackend::kSoftware);
+            gCore.Settings[GfxEngine] = GfxEngineOf(DrawBackend::kSoftware);
             WriteLog("\tDirectX 7 Mode");
         }
     }
-    if (key == "WIDTH") Settings[Width] = ReadAbsoluteInteger(value);
-    if (key == "HEIGHT") Settings[Height] = ReadAbsoluteInteger(value);
+    if (key == "WIDTH") gCore.Settings[Width] = ReadAbsoluteInteger(value);
+    if (key == "HEIGHT") gCore.Settings[Height] = ReadAbsoluteInteger(value);
     if (key == "ESS") {
-        Settings[SlowSystem] = 1;
+        gCore.Settings[SlowSystem] = 1;
         WriteLog("\tAssuming Emergency Slow System values.");
     }
     if (key == "KEY") ReadKeyLine(value);
-    if (key == "MASTER") Settings[MasterVolume] = ReadAbsoluteInteger(value);
-    if (key == "SOUND") Settings[SoundVolume] = ReadAbsoluteInteger(value);
-    if (key == "MUSIC") Settings[MusicVolume] = ReadAbsoluteInteger(value);
+    if (key == "MASTER") gCore.Settings[MasterVolume] = ReadAbsoluteInteger(value);
+    if (key == "SOUND") gCore.Settings[SoundVolume] = ReadAbsoluteInteger(value);
+    if (key == "MUSIC") gCore.Settings[MusicVolume] = ReadAbsoluteInteger(value);
 }
 
 // The file's lines in their fixed order.
 std::vector<std::string> SetupLines() {
     std::vector<std::string> lines;
     lines.push_back("[Graphics]");
-    if (Settings[Fullscreen] == 0) lines.push_back("Fullscreen = False");
-    if (Settings[Fullscreen] == 1) lines.push_back("Fullscreen = True");
-    const std::optional<DrawBackend> backend = BackendOfGfxEngine(Settings[GfxEngine]);
+    if (gCore.Settings[Fullscreen] == 0) lines.push_back("Fullscreen = False");
+    if (gCore.Settings[Fullscreen] == 1) lines.push_back("Fullscreen = True");
+    const std::optional<DrawBackend> backend = BackendOfGfxEngine(gCore.Settings[GfxEngine]);
     if (backend == DrawBackend::kOpenGL) lines.push_back("GFX Engine = OpenGL");
     if (backend == DrawBackend::kSdlRenderer) lines.push_back("GFX Engine = DX9");
     if (backend == DrawBackend::kSoftware) lines.push_back("GFX Engine = DX7");
-    lines.push_back("Width=" + std::to_string(Settings[Width]));
-    lines.push_back("Height=" + std::to_string(Settings[Height]));
-    if (Settings[SlowSystem] == 1) lines.push_back(kSlowSystemLine);
+    lines.push_back("Width=" + std::to_string(gCore.Settings[Width]));
+    lines.push_back("Height=" + std::to_string(gCore.Settings[Height]));
+    if (gCore.Settings[SlowSystem] == 1) lines.push_back(kSlowSystemLine);
     lines.push_back("");
     lines.push_back("[Audio]");
-    lines.push_back("Master = " + std::to_string(Settings[MasterVolume]));
-    lines.push_back("Sound = " + std::to_string(Settings[SoundVolume]));
-    lines.push_back("Music = " + std::to_string(Settings[MusicVolume]));
+    lines.push_back("Master = " + std::to_string(gCore.Settings[MasterVolume]));
+    lines.push_back("Sound = " + std::to_string(gCore.Settings[SoundVolume]));
+    lines.push_back("Music = " + std::to_string(gCore.Settings[MusicVolume]));
     // With no listed driver at that index (no audio device at all) the line is left out rather
     // than written empty: an empty name read back would still count as a choice and stop the
     // next run from picking a driver by itself.
-    int driver = Settings[AudioDriverIndex];
-    if (driver >= 0 && driver < static_cast<int>(AudioDrivers.size()))
-        lines.push_back("AudioDriver = " + AudioDrivers[driver]);
-    for (const std::string& name : AudioDrivers) lines.push_back("; AudioDriver = " + name);
+    int driver = gCore.Settings[AudioDriverIndex];
+    if (driver >= 0 && driver < static_cast<int>(gCore.AudioDrivers.size()))
+        lines.push_back("AudioDriver = " + gCore.AudioDrivers[driver]);
+    for (const std::string& name : gCore.AudioDrivers) lines.push_back("; AudioDriver = " + name);
     lines.push_back("");
     lines.push_back("[Controls]");
     for (int i = 0; i < kStoredBindings; ++i)
-        if (Bindings[i] > 0)
-            lines.push_back("Key=" + std::to_string(i) + "," + std::to_string(Bindings[i]));
+        if (gCore.Bindings[i] > 0)
+            lines.push_back("Key=" + std::to_string(i) + "," + std::to_string(gCore.Bindings[i]));
     return lines;
 }
 
@@ -126,24 +125,24 @@ std::string LastFolderName(std::string path) {
 }  // namespace
 
 void LoadSetup() {
-    AudioDriverLineSeen = 0;
+    gCore.AudioDriverLineSeen = 0;
     const int stream = OpenPlayerFile(kSetupFile);
     if (stream == 0) return;
     WriteLog("\tReading Setup File");
     // A file that breaks off part way may end in half a line ("Width=12" of "Width=1280"), so
     // none of it is trusted then: the run goes on with what it had before reading.
-    int settingsBefore[std::size(Settings)];
-    int bindingsBefore[std::size(Bindings)];
-    std::copy(std::begin(Settings), std::end(Settings), settingsBefore);
-    std::copy(std::begin(Bindings), std::end(Bindings), bindingsBefore);
+    int settingsBefore[std::size(gCore.Settings)];
+    int bindingsBefore[std::size(gCore.Bindings)];
+    std::copy(std::begin(gCore.Settings), std::end(gCore.Settings), settingsBefore);
+    std::copy(std::begin(gCore.Bindings), std::end(gCore.Bindings), bindingsBefore);
     // At least one line is handled, so an empty file still reads as one empty line.
     do {
         ReadSetupLine(ReadTextLine(stream));
     } while (!AtEndOfStream(stream));
     if (ClosePlayerFile(stream, kSetupFile)) return;
-    std::copy(std::begin(settingsBefore), std::end(settingsBefore), Settings);
-    std::copy(std::begin(bindingsBefore), std::end(bindingsBefore), Bindings);
-    AudioDriverLineSeen = 0;
+    std::copy(std::begin(settingsBefore), std::end(settingsBefore), gCore.Settings);
+    std::copy(std::begin(bindingsBefore), std::end(bindingsBefore), gCore.Bindings);
+    gCore.AudioDriverLineSeen = 0;
 }
 
 void WriteSetup() {

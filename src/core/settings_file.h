@@ -1,10 +1,6 @@
 // Setup.ini: the player's display, audio and control choices between runs.
 #pragma once
 
-// Set by LoadSetup when a line with the key "AUDIODRIVER" was read; the automatic audio back-end
-// choice is skipped then.
-extern int AudioDriverLineSeen;
-
 // Reads "Setup.ini" of the current folder ("Files/") into Settings and Bindings. Any bytes at all
 // are read by the line rules or ignored; a missing file leaves every value as it was. A file that
 // cannot be opened or read to its end also leaves every value as it was, and is kept as it is

@@ -11,10 +11,7 @@
 #include "frame/present.h"
 #include "platform/platform.h"
 
-int DrawCounts[kDrawSlots];
-int DrawBudgets[kDrawSlots];
-float BackdropTint[3];
-float BackdropTarget[3];
+DrawingState gDrawing;
 
 namespace {
 
@@ -32,25 +29,16 @@ constexpr float kBannerBandSlide = 94;
 constexpr float kBannerTextSlide = 64;
 constexpr float kBannerFade = 16;
 
-constexpr float kInitialBackdrop[3] = {0.2f, 0.0f, 1.0f};
-
 // Platform blend mode for each framework code 0..3.
 constexpr DrawBlend kPlatformBlendOf[4] = {kBlendSolid, kBlendAlpha, kBlendShade, kBlendLight};
 
 }  // namespace
 
-void ResetDrawTables() {
-    std::fill(std::begin(DrawCounts), std::end(DrawCounts), 0);
-    std::fill(std::begin(DrawBudgets), std::end(DrawBudgets), 0);
-    DrawBudgets[kCountImages] = kDefaultDrawBudget;
-    DrawBudgets[kCountGlow] = kDefaultDrawBudget;
-    std::copy(std::begin(kInitialBackdrop), std::end(kInitialBackdrop), BackdropTint);
-    std::copy(std::begin(kInitialBackdrop), std::end(kInitialBackdrop), BackdropTarget);
-}
+void ResetDrawTables() { gDrawing = {}; }
 
 void BeginFrame() {
     ClearScreen();
-    std::fill(DrawCounts + 1, DrawCounts + 1 + kFrameCountedSlots, 0);
+    std::fill(gDrawing.DrawCounts + 1, gDrawing.DrawCounts + 1 + kFrameCountedSlots, 0);
 }
 
 void ResetDrawState() {
@@ -82,7 +70,7 @@ void SetBlendMode(int code) {
 void SetFont(int typeface, int sizeStep) {
     if (typeface < 1 || typeface > 3) typeface = 1;
     if (sizeStep < 0 || sizeStep > 8) sizeStep = 0;
-    SelectFont(FontGrid[(typeface - 1) * 10 + sizeStep]);
+    SelectFont(gAssets.FontGrid[(typeface - 1) * 10 + sizeStep]);
 }
 
 void DrawTextAligned(int x, int y, const std::string& text, int hAlign, int vAlign) {
@@ -93,14 +81,14 @@ void DrawTextAligned(int x, int y, const std::string& text, int hAlign, int vAli
     DrawString(text, float(x), float(y));
 }
 
-bool SpriteGateOpen() { return Settings[SlowSystem] == 0 || SkipFrame == 0; }
+bool SpriteGateOpen() { return gCore.Settings[SlowSystem] == 0 || gFrame.SkipFrame == 0; }
 
 void DrawSprite(int image, int x, int y, int frame) {
     if (!SpriteGateOpen()) return;
-    if (DrawCounts[kCountImages] >= DrawBudgets[kCountImages]) return;
+    if (gDrawing.DrawCounts[kCountImages] >= gDrawing.DrawBudgets[kCountImages]) return;
     float sx = 1, sy = 1;
     GetDrawScale(sx, sy);
-    DrawCounts[kCountImages] += 1;
+    gDrawing.DrawCounts[kCountImages] += 1;
     DrawImageFrame(image, x + ImageWidth(image) * sx / 2, y + ImageHeight(image) * sy / 2, frame);
 }
 
@@ -113,15 +101,15 @@ void DrawGlowSprite(int image, int x, int y, int frame, int glowImage, float glo
     const DrawBlend blend = GetDrawBlend();
     const float cx = x + ImageWidth(image) * sx / 2;
     const float cy = y + ImageHeight(image) * sy / 2;
-    if (DrawCounts[kCountImages] < DrawBudgets[kCountImages]) {
-        DrawCounts[kCountImages] += 1;
+    if (gDrawing.DrawCounts[kCountImages] < gDrawing.DrawBudgets[kCountImages]) {
+        gDrawing.DrawCounts[kCountImages] += 1;
         DrawImageFrame(image, cx, cy, frame);
     }
     SetDrawScale(sx * glowScale, sy * glowScale);
     SetDrawAlpha(alpha * glowAlpha);
     SetBlendMode(kBlendCodeLight);
-    if (DrawCounts[kCountGlow] < DrawBudgets[kCountGlow]) {
-        DrawCounts[kCountGlow] += 1;
+    if (gDrawing.DrawCounts[kCountGlow] < gDrawing.DrawBudgets[kCountGlow]) {
+        gDrawing.DrawCounts[kCountGlow] += 1;
         DrawImageFrame(glowImage != 0 ? glowImage : image, cx, cy, frame);
     }
     SetDrawScale(sx, sy);
@@ -135,31 +123,33 @@ float Clamp(float value, float low, float high) {
 }
 
 bool MouseOver(int x, int y, int w, int h) {
-    return FrameMouseX > x && FrameMouseY > y && FrameMouseX < x + w && FrameMouseY < y + h;
+    return gFrame.FrameMouseX > x && gFrame.FrameMouseY > y && gFrame.FrameMouseX < x + w &&
+           gFrame.FrameMouseY < y + h;
 }
 
 void DrawBackground() {
     ResetDrawState();
     for (int c = 0; c < 3; ++c) {
-        float& tint = BackdropTint[c];
-        const float target = BackdropTarget[c];
+        float& tint = gDrawing.BackdropTint[c];
+        const float target = gDrawing.BackdropTarget[c];
         tint -= (tint - target) / kBackdropEase;
         if (std::fabs(tint - target) < kBackdropSnap) tint = target;
     }
     int brightness = kStripeFirstBrightness;
     SetRotation(kBackdropAngle);
-    for (int i = 0; i <= VirtualHeight; i += kStripeStep) {
+    for (int i = 0; i <= gCore.VirtualHeight; i += kStripeStep) {
         brightness += 1;
-        SetColour(brightness * BackdropTint[0], brightness * BackdropTint[1],
-                  brightness * BackdropTint[2]);
-        DrawFilledRect(kStripeLeft, i * kStripeSpacing, VirtualWidth + kStripeOverhang, kStripeHeight);
+        SetColour(brightness * gDrawing.BackdropTint[0], brightness * gDrawing.BackdropTint[1],
+                  brightness * gDrawing.BackdropTint[2]);
+        DrawFilledRect(kStripeLeft, i * kStripeSpacing, gCore.VirtualWidth + kStripeOverhang,
+                       kStripeHeight);
     }
     ResetDrawState();
 }
 
 void DrawBanner(float x, float y, const std::string& text, float slide, int size, int bandColour,
                 int lineColour, int textColour, float alpha) {
-    const int w = VirtualWidth;
+    const int w = gCore.VirtualWidth;
     const float fade = 1 - std::fabs(slide) / kBannerFade;
     int bx = int(x + slide * kBannerBandSlide);
     const int by = int(y);

@@ -5,22 +5,28 @@
 
 #include <string>
 
-// Per-frame sprite counters: slot 1 images, 2 glow halos, 3 particles (shown, never counted).
-// Slots 1-10 zeroed by BeginFrame; written by DrawSprite and DrawGlowSprite.
 constexpr int kDrawSlots = 20;
 constexpr int kCountImages = 1;
 constexpr int kCountGlow = 2;
 constexpr int kCountParticles = 3;
-extern int DrawCounts[kDrawSlots];
-// Per-frame limits with the same slots: 50000 for images and halos at start-up, then set by the
-// engine test at every display set-up. A draw that would reach its limit is skipped.
-extern int DrawBudgets[kDrawSlots];
 constexpr int kDefaultDrawBudget = 50000;
 
-// Backdrop colour multipliers (red, green, blue). Screens write the target; DrawBackground eases
-// the tint toward it. Both (0.2, 0, 1) at start-up; the tint persists across screens.
-extern float BackdropTint[3];
-extern float BackdropTarget[3];
+// What the drawing helpers count, limit and ease from frame to frame.
+struct DrawingState {
+    // Per-frame sprite counters: slot 1 images, 2 glow halos, 3 particles (shown, never counted).
+    // Slots 1-10 zeroed by BeginFrame; written by DrawSprite and DrawGlowSprite.
+    int DrawCounts[kDrawSlots] = {};
+    // Per-frame limits with the same slots: kDefaultDrawBudget for images and halos at start-up,
+    // then set by the engine test at every display set-up. A draw that would reach its limit is
+    // skipped.
+    int DrawBudgets[kDrawSlots] = {0, kDefaultDrawBudget, kDefaultDrawBudget};
+    static_assert(kCountImages == 1 && kCountGlow == 2);
+    // Backdrop colour multipliers (red, green, blue). Screens write the target (the title screen
+    // and the game); DrawBackground eases the tint toward it. The tint persists across screens.
+    float BackdropTint[3] = {0.2f, 0.0f, 1.0f};
+    float BackdropTarget[3] = {0.2f, 0.0f, 1.0f};
+};
+extern DrawingState gDrawing;
 
 // Framework blend codes of SetBlendMode.
 constexpr int kBlendCodeSolid = 0;
@@ -33,7 +39,7 @@ constexpr int kAlignStart = 0;   // text starts (or its top is) at the coordinat
 constexpr int kAlignCentre = 1;
 constexpr int kAlignEnd = 2;
 
-// DrawCounts, DrawBudgets and the backdrop colours back to their start-up values.
+// The record back to its start-up values.
 void ResetDrawTables();
 
 void BeginFrame();       // clears the screen and zeroes DrawCounts slots 1-10

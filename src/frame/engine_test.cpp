@@ -12,7 +12,7 @@
 #include "frame/present.h"
 #include "platform/platform.h"
 
-int TargetFrameRate = 0;
+EngineTestState gEngineTest;
 
 namespace {
 
@@ -31,10 +31,11 @@ constexpr int kParticleBudget = 500;
 // The logos at slide position t: from off screen (t < 0) to their resting places (t = 1).
 void DrawLogos(float t) {
     SetScale(kLogoScale);
-    DrawImageFrame(CommonLogo, float(VirtualWidth) * kLogoRest * t, float(VirtualHeight) * kLogoRest,
-                   0);
-    DrawImageFrame(PartnerLogo, float(VirtualWidth) - float(VirtualWidth) * kLogoRest * t,
-                   float(VirtualHeight) - float(VirtualHeight) * kLogoRest, 0);
+    DrawImageFrame(gAssets.CommonLogo, float(gCore.VirtualWidth) * kLogoRest * t,
+                   float(gCore.VirtualHeight) * kLogoRest, 0);
+    DrawImageFrame(gAssets.PartnerLogo,
+                   float(gCore.VirtualWidth) - float(gCore.VirtualWidth) * kLogoRest * t,
+                   float(gCore.VirtualHeight) - float(gCore.VirtualHeight) * kLogoRest, 0);
     SetScale(1);
 }
 
@@ -67,9 +68,9 @@ void MeasuredFrame(int count, int spriteScale) {
     SetScale(float(spriteScale));
     for (int i = 0; i <= count; ++i) {
         SetRotation(float(RandomInt(1, 360)));
-        const int y = RandomInt(1, VirtualHeight);
-        const int x = RandomInt(1, VirtualWidth);
-        DrawImageFrame(IconStripSharp, float(x), float(y), kTestSpriteFrame);
+        const int y = RandomInt(1, gCore.VirtualHeight);
+        const int x = RandomInt(1, gCore.VirtualWidth);
+        DrawImageFrame(gAssets.IconStripSharp, float(x), float(y), kTestSpriteFrame);
     }
     FramePresent(0);
 }
@@ -82,8 +83,8 @@ int Measure(int target, int spriteScale) {
         // The first step only warms the rate up; at exactly target - 6 the step both counts and
         // ends the test.
         if (n == kEngineTestStep) continue;
-        if (FrameRate >= target - kEngineTestRateMargin) best = n;
-        if (FrameRate <= target - kEngineTestRateMargin) break;
+        if (gFrame.FrameRate >= target - kEngineTestRateMargin) best = n;
+        if (gFrame.FrameRate <= target - kEngineTestRateMargin) break;
     }
     return best;
 }
@@ -91,9 +92,9 @@ int Measure(int target, int spriteScale) {
 void LogResults(int target) {
     for (const char* line : {"", "Engine Test Results", ""}) WriteLog(line);
     WriteLog("\tMaximum Sprites Allowed for " + std::to_string(target) + " Frames Per Second");
-    WriteLog("\tMain sprites : " + std::to_string(DrawBudgets[kCountImages]));
-    WriteLog("\tGlowy Sprites : " + std::to_string(DrawBudgets[kCountGlow]));
-    WriteLog("\tParticles : " + std::to_string(DrawBudgets[kCountParticles]));
+    WriteLog("\tMain sprites : " + std::to_string(gDrawing.DrawBudgets[kCountImages]));
+    WriteLog("\tGlowy Sprites : " + std::to_string(gDrawing.DrawBudgets[kCountGlow]));
+    WriteLog("\tParticles : " + std::to_string(gDrawing.DrawBudgets[kCountParticles]));
     WriteLog("");
 }
 
@@ -103,12 +104,12 @@ void EngineTest(int targetFps, int spriteScale) {
     SuspendDrawing(false);
     Present(-1);
     Sleep(kSettleMs);
-    ShowStats = 0;
-    const int target = Settings[SlowSystem] == 1 ? kSlowSystemFrameRate : targetFps;
-    TargetFrameRate = target;
-    DrawBudgets[kCountImages] = kTestImageBudget;
-    DrawBudgets[kCountGlow] = kTestGlowBudget;
-    DrawBudgets[kCountParticles] = kTestParticleBudget;
+    gFrame.ShowStats = 0;
+    const int target = gCore.Settings[SlowSystem] == 1 ? kSlowSystemFrameRate : targetFps;
+    gEngineTest.TargetFrameRate = target;
+    gDrawing.DrawBudgets[kCountImages] = kTestImageBudget;
+    gDrawing.DrawBudgets[kCountGlow] = kTestGlowBudget;
+    gDrawing.DrawBudgets[kCountParticles] = kTestParticleBudget;
     WriteLog("Starting Engine Test");
     WriteLog("Aiming for " + std::to_string(target) + "," + std::to_string(spriteScale));
 
@@ -117,20 +118,23 @@ void EngineTest(int targetFps, int spriteScale) {
     WriteLog("Test Complete");
 
     // Nine tenths in single precision, multiplied in double: 1500 gives 1349, one under 1350.
-    DrawBudgets[kCountImages] = int(double(0.9f) * double(best));
-    DrawBudgets[kCountGlow] = kGlowBudget;
-    DrawBudgets[kCountParticles] = kParticleBudget;
+    gDrawing.DrawBudgets[kCountImages] = int(double(0.9f) * double(best));
+    gDrawing.DrawBudgets[kCountGlow] = kGlowBudget;
+    gDrawing.DrawBudgets[kCountParticles] = kParticleBudget;
     LogResults(target);
 
-    if (DrawBudgets[kCountImages] < kMinImageBudget) {
-        DrawBudgets[kCountImages] = kMinImageBudget;
-        TargetFrameRate = kSlowSystemFrameRate;
-        Settings[SlowSystem] = 1;
+    if (gDrawing.DrawBudgets[kCountImages] < kMinImageBudget) {
+        gDrawing.DrawBudgets[kCountImages] = kMinImageBudget;
+        gEngineTest.TargetFrameRate = kSlowSystemFrameRate;
+        gCore.Settings[SlowSystem] = 1;
     }
-    DrawBudgets[kCountGlow] = std::max(DrawBudgets[kCountGlow], kMinGlowBudget);
-    DrawBudgets[kCountParticles] = std::max(DrawBudgets[kCountParticles], kMinParticleBudget);
-    if (TargetFrameRate == kSlowSystemFrameRate)
+    gDrawing.DrawBudgets[kCountGlow] = std::max(gDrawing.DrawBudgets[kCountGlow], kMinGlowBudget);
+    gDrawing.DrawBudgets[kCountParticles] =
+        std::max(gDrawing.DrawBudgets[kCountParticles], kMinParticleBudget);
+    if (gEngineTest.TargetFrameRate == kSlowSystemFrameRate)
         WriteLog("Settings Overwritten, Set to Default Lower Limits at 30fps.");
     WriteLog("");
-    ShowStats = 0;
+    gFrame.ShowStats = 0;
 }
+
+void ResetEngineTest() { gEngineTest = {}; }

@@ -2,9 +2,14 @@
 // loop keeps its rate, sets the sprite budgets from it, and falls back to slow-system mode.
 #pragma once
 
-// The rate the program aims for: 0 until the engine test sets 60, or 30 in slow-system mode.
 // Written only by EngineTest.
-extern int TargetFrameRate;
+struct EngineTestState {
+    // The rate the program aims for: 0 until the engine test sets 60, or 30 in slow-system mode.
+    int TargetFrameRate = 0;
+};
+extern EngineTestState gEngineTest;
+// The record back to its start-up value.
+void ResetEngineTest();
 
 constexpr int kEngineTestStep = 500;        // sprites added per measurement step
 constexpr int kEngineTestMaxSprites = 20000;

@@ -10,8 +10,7 @@
 #include "frame/draw.h"
 #include "platform/platform.h"
 
-std::list<ore> PointPopups;
-std::list<ment> Notices;
+OverlayState gOverlay;
 
 namespace {
 
@@ -27,7 +26,7 @@ void PostNotice(const std::string& text, int c) {
     ment notice;
     notice.txt = text;
     notice.c = c;
-    Notices.push_back(notice);
+    gOverlay.Notices.push_back(notice);
 }
 
 void PostPointPopup(int points, int x, int y, int r, int g, int b) {
@@ -39,23 +38,23 @@ void PostPointPopup(int points, int x, int y, int r, int g, int b) {
     popup.r = r;
     popup.g = g;
     popup.b = b;
-    PointPopups.push_back(popup);
+    gOverlay.PointPopups.push_back(popup);
 }
 
 void DrawPointPopups() {
-    SelectFont(Fonts[kFontNotice]);
+    SelectFont(gAssets.Fonts[kFontNotice]);
     ResetDrawState();
-    for (auto it = PointPopups.begin(); it != PointPopups.end();) {
+    for (auto it = gOverlay.PointPopups.begin(); it != gOverlay.PointPopups.end();) {
         it->t -= 1;
         it->y -= kPopupRise;
         SetColour(it->r, it->g, it->b, float(it->t) / kPopupFrames);
         DrawTextAligned(int(it->x), int(it->y), std::to_string(it->n), kAlignCentre, kAlignCentre);
-        it = it->t <= 0 ? PointPopups.erase(it) : std::next(it);
+        it = it->t <= 0 ? gOverlay.PointPopups.erase(it) : std::next(it);
     }
 }
 
 void DrawNotices() {
-    SelectFont(Fonts[kFontNotice]);
+    SelectFont(gAssets.Fonts[kFontNotice]);
     // A font's line (ascent and descent) can be taller than the 16 units laid out for, and is far
     // taller on small displays, which load the font larger to stay legible once scaled down: the
     // stack rises and spreads by as much, or the lowest line would be cut by the screen's edge and
@@ -63,8 +62,8 @@ void DrawNotices() {
     const int boxHeight = TextHeightOf();
     const int bottomOffset = std::max(kNoticeBottomOffset, boxHeight);
     const int lineStep = std::max(kNoticeLineStep, boxHeight - (kNoticeBottomOffset - kNoticeLineStep));
-    int y = VirtualHeight - bottomOffset;
-    for (auto it = Notices.begin(); it != Notices.end();) {
+    int y = gCore.VirtualHeight - bottomOffset;
+    for (auto it = gOverlay.Notices.begin(); it != gOverlay.Notices.end();) {
         it->tick += 1;
         const bool fresh = it->tick < kNoticeHighlightFrames;
         if (fresh) SetColour(255, 255, 0, 0.7f); else SetColour(0, 0, 0, 0.7f);
@@ -72,11 +71,8 @@ void DrawNotices() {
         if (fresh) SetColour(0, 0, 0, 1.0f); else SetColour(255, 255, 255, 1.0f);
         DrawTextAligned(0, y, it->txt, kAlignStart, kAlignStart);
         y -= lineStep;
-        it = it->tick >= kNoticeFrames ? Notices.erase(it) : std::next(it);
+        it = it->tick >= kNoticeFrames ? gOverlay.Notices.erase(it) : std::next(it);
     }
 }
 
-void ResetOverlay() {
-    PointPopups.clear();
-    Notices.clear();
-}
+void ResetOverlay() { gOverlay = {}; }

@@ -26,12 +26,14 @@ constexpr int kPopupFrames = 120;
 constexpr int kNoticeFrames = 180;
 constexpr int kNoticeHighlightFrames = 60;
 
-// Points pop-ups, oldest first. Appended by PostPointPopup; they expire by themselves, and go
-// only with ResetOverlay.
-extern std::list<ore> PointPopups;
-// Notices, oldest first. Appended by PostNotice; they expire by themselves, and go only with
-// ResetOverlay.
-extern std::list<ment> Notices;
+// Written only here: appended by the two Post functions, aged and dropped by the two Draw ones.
+struct OverlayState {
+    // Points pop-ups, oldest first; they expire by themselves, and go only with ResetOverlay.
+    std::list<ore> PointPopups;
+    // Notices, oldest first; they expire by themselves, and go only with ResetOverlay.
+    std::list<ment> Notices;
+};
+extern OverlayState gOverlay;
 
 void PostNotice(const std::string& text, int c);
 // Floats `points` up from (x, y) in the colour (r, g, b) for kPopupFrames.

@@ -4,7 +4,7 @@
 
 #include "frame/draw.h"
 
-int Palette[400];
+PaletteState gPalette;
 
 namespace {
 constexpr int kPaletteValues = 3 * kPaletteColours;  // 84 current components
@@ -13,9 +13,9 @@ constexpr int kLevels[3] = {0, 128, 255};
 
 void SetPaletteTarget(int k, int r, int g, int b) {
     if (k < 0 || k >= kPaletteColours) return;
-    Palette[kPaletteTargetBase + 3 * k] = r;
-    Palette[kPaletteTargetBase + 3 * k + 1] = g;
-    Palette[kPaletteTargetBase + 3 * k + 2] = b;
+    gPalette.Palette[kPaletteTargetBase + 3 * k] = r;
+    gPalette.Palette[kPaletteTargetBase + 3 * k + 1] = g;
+    gPalette.Palette[kPaletteTargetBase + 3 * k + 2] = b;
 }
 
 void InitPalette() {
@@ -26,8 +26,8 @@ void InitPalette() {
 void StepPalette(int step) {
     if (step <= 0) return;
     for (int i = 0; i < kPaletteValues; ++i) {
-        int& value = Palette[i];
-        const int target = Palette[kPaletteTargetBase + i];
+        int& value = gPalette.Palette[i];
+        const int target = gPalette.Palette[kPaletteTargetBase + i];
         // Compared before adding, so a huge step cannot overflow past the target.
         if (value < target) value = target - value <= step ? target : value + step;
         if (value > target) value = value - target <= step ? target : value - step;
@@ -36,5 +36,8 @@ void StepPalette(int step) {
 
 void SetPaletteColour(int k) {
     if (k < 0 || k >= kPaletteColours) k = kPaletteFallbackColour;
-    SetColour(float(Palette[3 * k]), float(Palette[3 * k + 1]), float(Palette[3 * k + 2]), 1.0f);
+    SetColour(float(gPalette.Palette[3 * k]), float(gPalette.Palette[3 * k + 1]),
+              float(gPalette.Palette[3 * k + 2]), 1.0f);
 }
+
+void ResetPalette() { gPalette = {}; }

@@ -71,8 +71,8 @@ void DrawTitleScatter(int first, int last, float spin) {
         const int green = RandomInt(1, kScatterShades);
         const int red = RandomInt(1, kScatterShades);
         SetColour(float(red * 50), float(green * 50), float(blue * 50), kScatterAlpha);
-        const int y = RandomInt(0, VirtualHeight);
-        const int x = RandomInt(0, VirtualWidth);
+        const int y = RandomInt(0, gCore.VirtualHeight);
+        const int x = RandomInt(0, gCore.VirtualWidth);
         DrawTextAligned(x, y, WindowTitle, kAlignCentre, kAlignCentre);
     }
 }
@@ -85,7 +85,8 @@ GameEnd PauseMenu() {
     // Pause screens are centre-handled like every image of the program, so the snapshot turns
     // about the middle of the screen.
     SetAutoCentreHandle(true);
-    const int snapshot = CreateBlankImage(DisplayWidth, DisplayHeight, 1, kImageFiltered);
+    const int snapshot =
+        CreateBlankImage(gCore.DisplayWidth, gCore.DisplayHeight, 1, kImageFiltered);
     GrabScreenToImage(snapshot, 0, 0, 0);
 
     float spin = 0.0f;
@@ -105,8 +106,8 @@ GameEnd PauseMenu() {
         SetPulseScale(phase);
         spin += kSpinPerFrame;
         SetRotation(spin);
-        SelectFont(Fonts[kFontMenu]);
-        DrawImageFrame(snapshot, float(VirtualWidth / 2), float(VirtualHeight / 2), 0);
+        SelectFont(gAssets.Fonts[kFontMenu]);
+        DrawImageFrame(snapshot, float(gCore.VirtualWidth / 2), float(gCore.VirtualHeight / 2), 0);
 
         SeedRandom(kScatterSeed);
         DrawTitleScatter(1, kScatterFirstPart, spin);
@@ -114,9 +115,9 @@ GameEnd PauseMenu() {
         SetRotation(0);
         SetScale(1);
         SetColour(0, 0, 0, 0.5f);
-        const float panelX = float(VirtualWidth) * 0.1f;
-        DrawFilledRect(panelX, float(VirtualHeight) * 0.375f, float(VirtualWidth / 6),
-                       float(VirtualHeight / 4));
+        const float panelX = float(gCore.VirtualWidth) * 0.1f;
+        DrawFilledRect(panelX, float(gCore.VirtualHeight) * 0.375f, float(gCore.VirtualWidth / 6),
+                       float(gCore.VirtualHeight / 4));
 
         const MenuInput input = ReadMenuInput();
         if (input.up && latch == 0) {
@@ -129,9 +130,9 @@ GameEnd PauseMenu() {
         }
         if (!input.select && !input.down && !input.up) latch = 0;
 
-        int y = int(float(VirtualHeight) * 0.375f);
+        int y = int(float(gCore.VirtualHeight) * 0.375f);
         SetColour(255, 255, 255);
-        SelectFont(Fonts[kFontMenu]);
+        SelectFont(gAssets.Fonts[kFontMenu]);
         if (selection < 0) selection = 1;
         auto drawItem = [&](const char* label, int index, GameEnd choice) {
             y += kItemStep;

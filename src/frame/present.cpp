@@ -13,18 +13,7 @@
 #include "frame/screenshot.h"
 #include "platform/platform.h"
 
-int LastFrameEnd = 0;
-int FrameTime = 0;
-int FrameRate = 0;
-int SkipFrame = 0;
-int ShowStats = 1;
-int CollectedCount = 0;
-int PauseState = 0;
-int SettingsMenuOpen = 0;
-int FrameMouseX = 0, FrameMouseY = 0;
-int FrameClickLeft = 0, FrameClickRight = 0;
-int WindowWasVisible = 1;
-int PauseForHiddenWindow = 0;
+FrameState gFrame;
 
 namespace {
 
@@ -36,17 +25,17 @@ constexpr int kPointerOffset = 12;  // half of the 16-pixel frame at the overlay
 FrameHooks gHooks;  // installed by the program's top
 
 void DrawStatsOverlay() {
-    DrawTextAligned(kOverlayX, 2, std::to_string(FrameRate), kAlignStart, kAlignStart);
-    SelectFont(Fonts[kFontOverlay]);
+    DrawTextAligned(kOverlayX, 2, std::to_string(gFrame.FrameRate), kAlignStart, kAlignStart);
+    SelectFont(gAssets.Fonts[kFontOverlay]);
     const std::string lines[] = {
-        "Collection : " + std::to_string(CollectedCount),
+        "Collection : " + std::to_string(gFrame.CollectedCount),
         "Used Memory : " + std::to_string(MemoryInUse()),
-        "Drawn Images : " + std::to_string(DrawCounts[kCountImages]) + "/" +
-            std::to_string(DrawBudgets[kCountImages]),
-        "Drawn Glow : " + std::to_string(DrawCounts[kCountGlow]) + "/" +
-            std::to_string(DrawBudgets[kCountGlow]),
-        "Drawn Particles : " + std::to_string(DrawCounts[kCountParticles]) + "/" +
-            std::to_string(DrawBudgets[kCountParticles]),
+        "Drawn Images : " + std::to_string(gDrawing.DrawCounts[kCountImages]) + "/" +
+            std::to_string(gDrawing.DrawBudgets[kCountImages]),
+        "Drawn Glow : " + std::to_string(gDrawing.DrawCounts[kCountGlow]) + "/" +
+            std::to_string(gDrawing.DrawBudgets[kCountGlow]),
+        "Drawn Particles : " + std::to_string(gDrawing.DrawCounts[kCountParticles]) + "/" +
+            std::to_string(gDrawing.DrawBudgets[kCountParticles]),
     };
     int y = 40;
     for (const std::string& line : lines) {
@@ -66,28 +55,16 @@ bool AltF4Down() {
 // drawn, so the menu has the game's picture to show.
 void FollowWindow() {
     const int visible = WindowIsVisible() ? 1 : 0;
-    if (PauseState != 1) PauseForHiddenWindow = 0;
-    if (visible == 0 && WindowWasVisible == 1 && PauseState == 1) PauseForHiddenWindow = 1;
-    WindowWasVisible = visible;
-    SuspendDrawing(visible == 0 && PauseForHiddenWindow == 0);
+    if (gFrame.PauseState != 1) gFrame.PauseForHiddenWindow = 0;
+    if (visible == 0 && gFrame.WindowWasVisible == 1 && gFrame.PauseState == 1)
+        gFrame.PauseForHiddenWindow = 1;
+    gFrame.WindowWasVisible = visible;
+    SuspendDrawing(visible == 0 && gFrame.PauseForHiddenWindow == 0);
 }
 
 }  // namespace
 
-void ResetFrameState() {
-    LastFrameEnd = 0;
-    FrameTime = 0;
-    FrameRate = 0;
-    SkipFrame = 0;
-    ShowStats = 1;
-    CollectedCount = 0;
-    PauseState = 0;
-    SettingsMenuOpen = 0;
-    FrameMouseX = FrameMouseY = 0;
-    FrameClickLeft = FrameClickRight = 0;
-    WindowWasVisible = 1;
-    PauseForHiddenWindow = 0;
-}
+void ResetFrameState() { gFrame = {}; }
 
 void SetFrameHooks(const FrameHooks& hooks) { gHooks = hooks; }
 
@@ -97,21 +74,21 @@ GameEnd FramePresent(int showPointer) {
     DrawPointPopups();
 
     if (KeyHits(kKeyTab) > 0) {
-        SettingsMenuOpen = 1 - SettingsMenuOpen;
+        gFrame.SettingsMenuOpen = 1 - gFrame.SettingsMenuOpen;
         WriteSetup();
     }
 
-    if (SkipFrame == 1) CollectedCount = CollectGarbage();
+    if (gFrame.SkipFrame == 1) gFrame.CollectedCount = CollectGarbage();
 
     // On the skipped frames of slow-system mode F11 and Escape stay unread, so a press made then
     // is still counted on the next presented frame.
-    if (SkipFrame == 0 || Settings[SlowSystem] == 0) {
+    if (gFrame.SkipFrame == 0 || gCore.Settings[SlowSystem] == 0) {
         if (KeyHits(kKeyF11) > 0) TakeScreenshot();
-        if ((KeyIsDown(kKeyEscape) || PauseForHiddenWindow == 1) && PauseState == 1) {
-            PauseForHiddenWindow = 0;
-            PauseState = 2;
+        if ((KeyIsDown(kKeyEscape) || gFrame.PauseForHiddenWindow == 1) && gFrame.PauseState == 1) {
+            gFrame.PauseForHiddenWindow = 0;
+            gFrame.PauseState = 2;
             result = PauseMenu();
-            PauseState = 1;
+            gFrame.PauseState = 1;
         }
     }
 
@@ -119,25 +96,25 @@ GameEnd FramePresent(int showPointer) {
 
     ResetDrawState();
     SetDrawScale(kOverlayScale, kOverlayScale);
-    SelectFont(Fonts[kFontOverlayHeading]);
-    if (KeyHits(kKeyF12) > 0) ShowStats = 1 - ShowStats;
-    if (ShowStats == 1) DrawStatsOverlay();
+    SelectFont(gAssets.Fonts[kFontOverlayHeading]);
+    if (KeyHits(kKeyF12) > 0) gFrame.ShowStats = 1 - gFrame.ShowStats;
+    if (gFrame.ShowStats == 1) DrawStatsOverlay();
 
-    if (showPointer == 1 || SettingsMenuOpen == 1)
-        DrawImageFrame(IconStrip, VirtualMouseX() + kPointerOffset,
+    if (showPointer == 1 || gFrame.SettingsMenuOpen == 1)
+        DrawImageFrame(gAssets.IconStrip, VirtualMouseX() + kPointerOffset,
                        VirtualMouseY() + kPointerOffset, kPointerFrame);
 
-    FrameMouseX = int(VirtualMouseX());
-    FrameMouseY = int(VirtualMouseY());
-    FrameClickLeft = MouseHits(1);
-    FrameClickRight = MouseHits(2);
+    gFrame.FrameMouseX = int(VirtualMouseX());
+    gFrame.FrameMouseY = int(VirtualMouseY());
+    gFrame.FrameClickLeft = MouseHits(1);
+    gFrame.FrameClickRight = MouseHits(2);
 
     // The frame is drawn but for the notices: let the device rasterise it while we sleep.
     FlushDrawing();
 
     // Sleeping 1 ms at a time instead of waiting for the vertical blank keeps 60 frames a second
     // on any refresh rate; the 2 ms allowance absorbs the sleep's overshoot.
-    const double frameDue = LastFrameEnd - kPacingAllowanceMs + 1000.0 / kPacedFrameRate;
+    const double frameDue = gFrame.LastFrameEnd - kPacingAllowanceMs + 1000.0 / kPacedFrameRate;
     do {
         Sleep(1);
     } while (Millis() < frameDue);
@@ -145,14 +122,15 @@ GameEnd FramePresent(int showPointer) {
     SetDrawScale(1, 1);
     DrawNotices();
 
-    if (Settings[SlowSystem] == 0 || SkipFrame == 0) Present(0);
+    if (gCore.Settings[SlowSystem] == 0 || gFrame.SkipFrame == 0) Present(0);
 
-    FrameTime = Millis() - LastFrameEnd;
+    gFrame.FrameTime = Millis() - gFrame.LastFrameEnd;
     // The pacing makes FrameTime at least 15 ms; the guard only matters for a clock that jumps.
-    FrameRate = (1000 / (FrameTime > 0 ? FrameTime : 1) + 2 * FrameRate) / 3;
-    LastFrameEnd = Millis();
+    gFrame.FrameRate =
+        (1000 / (gFrame.FrameTime > 0 ? gFrame.FrameTime : 1) + 2 * gFrame.FrameRate) / 3;
+    gFrame.LastFrameEnd = Millis();
 
-    SkipFrame = 1 - SkipFrame;
+    gFrame.SkipFrame = 1 - gFrame.SkipFrame;
     FollowWindow();
 
     if ((AltF4Down() || CloseRequested()) && gHooks.shutdown != nullptr) gHooks.shutdown();

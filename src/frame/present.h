@@ -5,24 +5,34 @@
 
 #include "frame/pause.h"
 
-// All written by FramePresent (unless said otherwise) and reset by ResetFrameState.
-extern int LastFrameEnd;      // ms: Millis() at the end of the previous FramePresent
-extern int FrameTime;         // ms from the previous frame end to this one
-extern int FrameRate;         // smoothed frames per second; read by the engine test
-extern int SkipFrame;         // toggled at the end of every frame; 1: slow-system skips the next
-extern int ShowStats;         // statistics overlay on; F12 toggles, the engine test clears it
-extern int CollectedCount;    // result of the last collection pass
-extern int PauseState;        // 0 no pausing, 1 pausing allowed (game in play), 2 pause menu open
-extern int SettingsMenuOpen;  // toggled by Tab; the settings menu slides by it
-extern int FrameMouseX, FrameMouseY;         // virtual mouse at the last frame end, truncated
-extern int FrameClickLeft, FrameClickRight;  // button presses counted up to the last frame end
-extern int WindowWasVisible;  // the window could be seen at the last frame end
-extern int PauseForHiddenWindow;  // 1: the game's window went out of sight; the next frame pauses
+// The per-frame state. Written by FramePresent unless a field says otherwise.
+struct FrameState {
+    int LastFrameEnd = 0;  // ms: Millis() at the end of the previous FramePresent; Main sets it too
+    int FrameTime = 0;     // ms from the previous frame end to this one
+    int FrameRate = 0;     // smoothed frames per second; read by the engine test
+    int SkipFrame = 0;     // toggled at the end of every frame; 1: slow-system skips the next
+    int ShowStats = 1;     // statistics overlay on; F12 toggles, the engine test clears it
+    int CollectedCount = 0;  // result of the last collection pass
+    // 0 no pausing, 1 pausing allowed (game in play), 2 pause menu open. FramePresent sets 2 and
+    // back to 1 around the pause menu; the title screen sets 1 for a game and 0 after it; PlayGame
+    // sets 0 when its game ends; Main sets 0 after loading.
+    int PauseState = 0;
+    // Toggled by Tab; the settings menu slides by it, and its Apply clears it.
+    int SettingsMenuOpen = 0;
+    int FrameMouseX = 0, FrameMouseY = 0;  // virtual mouse at the last frame end, truncated
+    // Button presses since the previous sampling. FramePresent runs the settings menu first,
+    // which samples them for itself and clears the left one when one of its controls used it,
+    // then samples them again for the screens at the frame's end.
+    int FrameClickLeft = 0, FrameClickRight = 0;
+    int WindowWasVisible = 1;      // the window could be seen at the last frame end
+    int PauseForHiddenWindow = 0;  // 1: the game's window went out of sight; the next frame pauses
+};
+extern FrameState gFrame;
 
 constexpr int kPacedFrameRate = 60;
 constexpr int kPacingAllowanceMs = 2;  // a frame may end this much early
 
-// The start-up values of the state above (LastFrameEnd 0, ShowStats 1).
+// The record back to its start-up values.
 void ResetFrameState();
 
 // What FramePresent runs from the rooms above the frame: one frame of the settings menu, and the

@@ -51,16 +51,16 @@ void TakeScreenshot() {
     if (inGameFolder) ChangeFolder("..");
     WriteLog("\tGrabbing Screenshot");
 
-    Pixels pixels = GrabScreenPixels(0, 0, DisplayWidth, DisplayHeight);
+    Pixels pixels = GrabScreenPixels(0, 0, gCore.DisplayWidth, gCore.DisplayHeight);
     ResetDrawState();
     // Row by row, the order the pixels lie in memory.
     for (uint32_t& argb : pixels.argb) argb |= kOpaque;
 
-    SelectFont(Fonts[kFontHeadline]);
-    DrawTextAligned(VirtualWidth / 2, VirtualHeight / 2 - kMessageOffset, "Saving Screenshot",
-                    kAlignCentre, kAlignCentre);
-    SelectFont(Fonts[kFontSubheadline]);
-    DrawTextAligned(VirtualWidth / 2, VirtualHeight / 2 + kMessageOffset,
+    SelectFont(gAssets.Fonts[kFontHeadline]);
+    DrawTextAligned(gCore.VirtualWidth / 2, gCore.VirtualHeight / 2 - kMessageOffset,
+                    "Saving Screenshot", kAlignCentre, kAlignCentre);
+    SelectFont(gAssets.Fonts[kFontSubheadline]);
+    DrawTextAligned(gCore.VirtualWidth / 2, gCore.VirtualHeight / 2 + kMessageOffset,
                     "Sometimes, this takes a while!", kAlignCentre, kAlignCentre);
     Present(-1);
 

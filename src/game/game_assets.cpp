@@ -5,11 +5,7 @@
 #include "frame/engine_test.h"
 #include "platform/platform.h"
 
-int TitleLogo = 0;
-int MenuStrip = 0;
-int MenuStripSharp = 0;
-int GameSheet = 0;
-int TwirlImage = 0;
+GameAssets gGameAssets;
 
 namespace {
 constexpr int kEngineTestFps = 60;
@@ -22,14 +18,17 @@ constexpr int kSheetCells = 100;
 
 void LoadGameImages() {
     const int smooth = kImageMasked | kImageFiltered;
-    TitleLogo = LoadImageLogged("logo.png", smooth);
-    MenuStrip = LoadStripLogged("menu.png", kMenuCell, kMenuCell, kMenuCells, smooth);
-    MenuStripSharp = LoadStripLogged("menu.png", kMenuCell, kMenuCell, kMenuCells, kImageMasked);
-    GameSheet = LoadStripLogged("gfx.png", kSheetCell, kSheetCell, kSheetCells, smooth);
-    TwirlImage = LoadImageLogged("twirl.png", smooth);
+    gGameAssets.TitleLogo = LoadImageLogged("logo.png", smooth);
+    gGameAssets.MenuStrip = LoadStripLogged("menu.png", kMenuCell, kMenuCell, kMenuCells, smooth);
+    gGameAssets.MenuStripSharp =
+        LoadStripLogged("menu.png", kMenuCell, kMenuCell, kMenuCells, kImageMasked);
+    gGameAssets.GameSheet = LoadStripLogged("gfx.png", kSheetCell, kSheetCell, kSheetCells, smooth);
+    gGameAssets.TwirlImage = LoadImageLogged("twirl.png", smooth);
 }
 
 void LoadGameAssets() {
     EngineTest(kEngineTestFps, kEngineTestSpriteScale);
     LoadGameImages();
 }
+
+void ResetGameAssets() { gGameAssets = {}; }

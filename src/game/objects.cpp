@@ -10,7 +10,7 @@
 #include "game/play.h"
 #include "platform/platform.h"
 
-std::list<ect> GameObjects;
+GameState gGame;
 
 namespace {
 
@@ -47,7 +47,7 @@ void StepBurst(ect& o, const BurstLook& look) {
     SetRotation(2 * o.xs);
     SetDrawAlpha((100 - o.xs) / 100);
     float offset = look.innerOffset * o.xs;
-    DrawSprite(TwirlImage, int(o.x - offset), int(o.y - offset), 0);
+    DrawSprite(gGameAssets.TwirlImage, int(o.x - offset), int(o.y - offset), 0);
 
     o.ys += RandomFloat(look.outerStepMin, look.outerStepMax);
     SetColour(look.outerR, look.outerG, look.outerB);
@@ -55,7 +55,7 @@ void StepBurst(ect& o, const BurstLook& look) {
     SetRotation(o.ys);
     SetDrawAlpha((100 - o.ys) / kOuterFade);
     offset = look.outerOffset * o.ys;
-    DrawSprite(TwirlImage, int(o.x - offset), int(o.y - offset), 0);
+    DrawSprite(gGameAssets.TwirlImage, int(o.x - offset), int(o.y - offset), 0);
 
     if (o.xs > kBurstEnd || o.ys > kBurstEnd) o.x = kBurstGone;
     ResetDrawState();
@@ -64,10 +64,10 @@ void StepBurst(ect& o, const BurstLook& look) {
 
 }  // namespace
 
-void ResetGameObjects() { GameObjects.clear(); }
+void ResetGame() { gGame = {}; }
 
 void AwardPoints(int points, int x, int y, int r, int g, int b) {
-    GameScore += points;
+    gGame.GameScore += points;
     PostPointPopup(points, x, y, r, g, b);
 }
 
@@ -89,7 +89,7 @@ void StepIntruder(ect& o) {
 }
 
 void DrawObjectSprite(const ect& o) {
-    DrawSprite(GameSheet, int(o.x), int(o.y), o.t + kSheetFrameOffset);
+    DrawSprite(gGameAssets.GameSheet, int(o.x), int(o.y), o.t + kSheetFrameOffset);
 }
 
 void StepIntruderBurst(ect& o) { StepBurst(o, kIntruderBurstLook); }
@@ -111,8 +111,8 @@ void StepPlate(ect& o, int& x0, int& y0) {
 }
 
 bool ObjectLeaves(const ect& o) {
-    return o.x < -kLeaveMargin || o.y < -kLeaveMargin || o.x > VirtualWidth + kLeaveMargin ||
-           o.y > VirtualHeight + kLeaveMargin || o.health < 1;
+    return o.x < -kLeaveMargin || o.y < -kLeaveMargin || o.x > gCore.VirtualWidth + kLeaveMargin ||
+           o.y > gCore.VirtualHeight + kLeaveMargin || o.health < 1;
 }
 
 void ObjectEpilogue() { SetColour(255, 255, 255, 1); }

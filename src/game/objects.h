@@ -28,14 +28,24 @@ constexpr float kSpriteScale = 1.5f;  // a 32-pixel cell covers 48 x 48
 constexpr int kSpriteSize = 48;       // one cell at kSpriteScale
 constexpr int kLeaveMargin = 32;      // how far beyond an edge an object may go before it leaves
 
-// The objects of the game in play, in insertion order. Written by the game loop; cleared at the
-// start of every game; objects leave by the epilogue rule.
-extern std::list<ect> GameObjects;
-// No objects, as at program start.
-void ResetGameObjects();
+// The game in play.
+struct GameState {
+    // Score of the game in play: 0 at the start of each game (PlayGame), grown only by
+    // AwardPoints.
+    int GameScore = 0;
+    // 0 Easy, 1 Medium, 2 Hard (kDifficulty... in game/play.h). Set by the title screen before
+    // PlayGame; read by the game.
+    int Difficulty = 0;
+    // The objects of the game in play, in insertion order. Written by the game loop; cleared at
+    // the start of every game; objects leave by the epilogue rule.
+    std::list<ect> GameObjects;
+};
+extern GameState gGame;
+// No game, as at program start.
+void ResetGame();
 
-// Adds points to GameScore (its only way to grow) and floats them up from (x, y) as a pop-up of
-// the overlay (frame/overlay.h).
+// Adds points to gGame.GameScore (its only way to grow) and floats them up from (x, y) as a pop-up
+// of the overlay (frame/overlay.h).
 void AwardPoints(int points, int x, int y, int r, int g, int b);
 
 // Per-kind rules, in the order the game loop runs them for one object (see RunObjectPass in

@@ -17,9 +17,6 @@
 #include "platform/platform.h"
 #include "scores/timestamp.h"
 
-int GameScore = 0;
-int Difficulty = 0;
-
 namespace {
 
 constexpr int kHeadTestFrame = 1;  // the head's shape in the intruder test
@@ -36,8 +33,8 @@ constexpr int kSfxHeadHit = 31;
 
 void (*gNameEntryScreen)() = nullptr;  // installed by the program's top
 
-int HalfWidth() { return VirtualWidth / 2; }
-int HalfHeight() { return VirtualHeight / 2; }
+int HalfWidth() { return gCore.VirtualWidth / 2; }
+int HalfHeight() { return gCore.VirtualHeight / 2; }
 
 float PanFor(float x) { return (x - HalfWidth()) / kPanSpread; }
 
@@ -62,7 +59,7 @@ void DrawBeam(const ect& plate) {
 // The held plate sweeps the whole list; items converted here that come later in the list run
 // their burst rules in this same pass.
 void Collect(GameRun& run, const ect& plate) {
-    for (ect& p : GameObjects) {
+    for (ect& p : gGame.GameObjects) {
         const float dx = std::fabs(plate.x - p.x), dy = std::fabs(plate.y - p.y);
         if (p.t == kIntruder && dx < kIntruderCatch && dy < kIntruderCatch) {
             p.t = kIntruderBurst;
@@ -91,10 +88,10 @@ void HoldPlate(GameRun& run, ect& plate, int x0, int y0) {
     if (mx * mx + my * my < kStillDistanceSquared) plate.health -= kStillDrain;
     plate.xs = Clamp(plate.xs + kThrowGain * run.sx, -kSpeedLimit, kSpeedLimit);
     plate.ys = Clamp(plate.ys + kThrowGain * run.sy, -kSpeedLimit, kSpeedLimit);
-    run.headFrame = HeadFrameFor(plate.x, plate.y, VirtualWidth, VirtualHeight);
+    run.headFrame = HeadFrameFor(plate.x, plate.y, gCore.VirtualWidth, gCore.VirtualHeight);
     Collect(run, plate);
     if (plate.x < -kLeaveMargin || plate.y < -kLeaveMargin ||
-        plate.x > VirtualWidth + kLeaveMargin || plate.y > VirtualHeight + kLeaveMargin)
+        plate.x > gCore.VirtualWidth + kLeaveMargin || plate.y > gCore.VirtualHeight + kLeaveMargin)
         run.holding = false;
 }
 
@@ -112,8 +109,8 @@ void GrabOrRelease(GameRun& run, ect& plate) {
     if (run.holding && !buttonDown) {
         if (run.held) {
             ect& h = *run.held;
-            if (h.x < kEdgeRelease || h.y < kEdgeRelease || h.x > VirtualWidth - kEdgeRelease ||
-                h.y > VirtualHeight - kEdgeRelease)
+            if (h.x < kEdgeRelease || h.y < kEdgeRelease ||
+                h.x > gCore.VirtualWidth - kEdgeRelease || h.y > gCore.VirtualHeight - kEdgeRelease)
                 h.x = kLostPlateX;
         }
         run.held = nullptr;
@@ -132,8 +129,8 @@ void RunPlate(GameRun& run, ect& plate) {
 void RunIntruder(GameRun& run, ect& o) {
     StepIntruder(o);
     run.intruders += 1;
-    if (ImagesOverlap(GameSheet, int(o.x), int(o.y), kIntruderFrame, GameSheet, HalfWidth(),
-                      HalfHeight(), kHeadTestFrame)) {
+    if (ImagesOverlap(gGameAssets.GameSheet, int(o.x), int(o.y), kIntruderFrame,
+                      gGameAssets.GameSheet, HalfWidth(), HalfHeight(), kHeadTestFrame)) {
         run.endCode = GameEnd::kIntruderAtHead;
         PlaySfx(kSfxHeadHit, 1, 1, 0);
     }
@@ -156,7 +153,7 @@ bool RunObject(GameRun& run, ect& o) {
 }
 
 void RunObjectPass(GameRun& run) {
-    for (auto it = GameObjects.begin(); it != GameObjects.end();) {
+    for (auto it = gGame.GameObjects.begin(); it != gGame.GameObjects.end();) {
         ect& o = *it;
         const bool leaves = RunObject(run, o);
         if (leaves) {
@@ -166,7 +163,7 @@ void RunObjectPass(GameRun& run) {
                 run.orphan = o;
                 run.held = &run.orphan;
             }
-            it = GameObjects.erase(it);
+            it = gGame.GameObjects.erase(it);
         } else {
             ++it;
         }
@@ -184,7 +181,7 @@ void DrawScore() {
     ResetDrawState();
     SetColour(100, 255, 100);
     SetFont(1, 4);
-    DrawTextAligned(40, HalfHeight(), std::to_string(GameScore), kAlignStart, kAlignCentre);
+    DrawTextAligned(40, HalfHeight(), std::to_string(gGame.GameScore), kAlignStart, kAlignCentre);
     ResetDrawState();
 }
 
@@ -193,7 +190,7 @@ void RunTutorial(GameRun& run) {
     SetColour(255, 255, 255);
     SetFont(2, 5);
     const int x = HalfWidth();
-    const int y = int(VirtualHeight * 0.75f);
+    const int y = int(gCore.VirtualHeight * 0.75f);
     if (run.tutorial == 1) {
         DrawTextAligned(x, y, "Grab and Hold a Plate", kAlignCentre, kAlignCentre);
         if (run.holding) run.tutorial = 2;
@@ -204,7 +201,7 @@ void RunTutorial(GameRun& run) {
     }
     if (run.tutorial == 3) {
         DrawTextAligned(x, y, "Drag over Multiple Pickups for Combos", kAlignCentre, kAlignCentre);
-        DrawTextAligned(x, int(VirtualHeight * 0.8f),
+        DrawTextAligned(x, int(gCore.VirtualHeight * 0.8f),
                         "Combo " + std::to_string(run.combo) + "/" + std::to_string(kTutorialCombo),
                         kAlignCentre, kAlignCentre);
         if (run.combo > kTutorialCombo) {
@@ -232,7 +229,7 @@ void SpawnPlate() {
         x = RandomInt(w2 - kPlateSpawnReach, w2 + kPlateSpawnReach);
         y = RandomInt(h2 - kPlateSpawnReach, h2 + kPlateSpawnReach);
     } while (!(std::abs(x - w2) > kPlateSpawnClearance && std::abs(y - h2) > kPlateSpawnClearance));
-    GameObjects.push_back(NewObject(kPlate, x, y));
+    gGame.GameObjects.push_back(NewObject(kPlate, x, y));
 }
 
 void SpawnPickup() {
@@ -242,11 +239,11 @@ void SpawnPickup() {
         x = RandomInt(w2 - kPickupSpawnReach, w2 + kPickupSpawnReach);
         y = RandomInt(h2 - kPickupSpawnReach, h2 + kPickupSpawnReach);
     } while (!(std::abs(x - w2) > kPickupSpawnClearance || std::abs(y - h2) > kPickupSpawnClearance));
-    GameObjects.push_back(NewObject(kPickup, x, y));
+    gGame.GameObjects.push_back(NewObject(kPickup, x, y));
 }
 
 void SpawnIntruder() {
-    const int w = VirtualWidth, h = VirtualHeight;
+    const int w = gCore.VirtualWidth, h = gCore.VirtualHeight;
     int x = 0, y = 0;
     do {
         x = RandomInt(-kIntruderSpawnMargin, w + kIntruderSpawnMargin);
@@ -257,7 +254,7 @@ void SpawnIntruder() {
     const int travel = RandomInt(kIntruderTravelMin, kIntruderTravelMax);
     o.xs = float(HalfWidth() - x) / travel;
     o.ys = float(HalfHeight() - y) / travel;
-    GameObjects.push_back(o);
+    gGame.GameObjects.push_back(o);
 }
 
 int HeadFrameFor(float x, float y, int w, int h) {
@@ -274,8 +271,8 @@ int HeadFrameFor(float x, float y, int w, int h) {
 }
 
 void StartGame(GameRun& run) {
-    GameScore = 0;
-    GameObjects.clear();
+    gGame.GameScore = 0;
+    gGame.GameObjects.clear();
     for (int i = 0; i < kPlatesKept; ++i) SpawnPlate();
     run.held = nullptr;
     run.orphan = ect();
@@ -287,7 +284,7 @@ void StartGame(GameRun& run) {
     run.sx = run.sy = 0;
     run.quota = 0;
     run.removals = kRemovalCounterStart;
-    run.tutorial = Difficulty == kDifficultyEasy ? 1 : kTutorialDone;
+    run.tutorial = gGame.Difficulty == kDifficultyEasy ? 1 : kTutorialDone;
     run.endCode = GameEnd::kNone;
     run.headFrame = 0;
 }
@@ -310,7 +307,7 @@ void RunGameRules(GameRun& run) {
     SetScale(kSpriteScale);
     if (!MouseIsDown(1)) run.latch = false;
     if (run.removals > kRemovalsPerRise) {
-        run.quota += Difficulty + 1;
+        run.quota += gGame.Difficulty + 1;
         run.removals = 0;
     }
     Spawn(run);
@@ -321,7 +318,7 @@ GameEnd RunGameFrame(GameRun& run) {
     ResetDrawState();
     DrawBackground();
     RunGameRules(run);
-    DrawSprite(GameSheet, HalfWidth(), HalfHeight(), run.headFrame);
+    DrawSprite(gGameAssets.GameSheet, HalfWidth(), HalfHeight(), run.headFrame);
     DrawScore();
     RunTutorial(run);
     if (FramePresent(1) == GameEnd::kQuit) run.endCode = GameEnd::kQuit;
@@ -332,7 +329,7 @@ void DrawGameOver() {
     const std::string text = "Game Over";
     const int x = HalfWidth(), y = HalfHeight();
     Present(-1);
-    SelectFont(Fonts[kFontHeadline]);
+    SelectFont(gAssets.Fonts[kFontHeadline]);
     auto draw = [&](int r, int g, int b, int dx, int dy) {
         ResetDrawState();
         SetColour(r, g, b, 1);
@@ -348,16 +345,16 @@ void DrawGameOver() {
 
 Scores MakeGameRecord(const GameRun& run) {
     Scores record;
-    record.Score = GameScore;
+    record.Score = gGame.GameScore;
     record.Timestamp = MakeTimestamp();
-    record.Name = PlayerName;
-    record.GameMode = Difficulty;
+    record.Name = gCore.PlayerName;
+    record.GameMode = gGame.Difficulty;
     record.Quit = run.endCode == GameEnd::kQuit ? 1 : 0;
     return record;
 }
 
 void FileGameRecord(const Scores& record) {
-    LocalScores.push_back(record);
+    gScores.LocalScores.push_back(record);
     SortScores();
     // Saved at once rather than only at shutdown, so a crash later in the run loses no game. A
     // player who sees nothing would believe the game kept.
@@ -376,14 +373,14 @@ void PlayGame() {
     }
     DrawGameOver();
     Sleep(kGameOverPauseMs);
-    PauseState = 0;
+    gFrame.PauseState = 0;
     AllowScreenSaver(true);
     // The game is over before its name is asked for, and a window closed at the prompt shuts
     // down from inside it: a stand-in under the current name is listed meanwhile, so that
     // shutdown still saves the game. The record with the entered name then takes its place.
-    LocalScores.push_back(MakeGameRecord(run));
-    const auto standIn = std::prev(LocalScores.end());
+    gScores.LocalScores.push_back(MakeGameRecord(run));
+    const auto standIn = std::prev(gScores.LocalScores.end());
     if (gNameEntryScreen != nullptr) gNameEntryScreen();
-    LocalScores.erase(standIn);
+    gScores.LocalScores.erase(standIn);
     FileGameRecord(MakeGameRecord(run));
 }

@@ -6,11 +6,7 @@
 #include "game/objects.h"
 #include "scores/scores.h"
 
-// Score of the game in play: 0 at the start of each game, grown only by AwardPoints.
-extern int GameScore;
-// 0 Easy, 1 Medium, 2 Hard. Set by the title screen before PlayGame; read by the game.
-extern int Difficulty;
-
+// Difficulties (gGame.Difficulty, game/objects.h).
 constexpr int kDifficultyEasy = 0;
 
 constexpr int kPlatesKept = 4;

@@ -5,8 +5,7 @@
 
 #include "platform/platform.h"
 
-JoystickPort JoystickPorts[kMaxJoystickPorts + 1];
-int JoystickPortCount = 0;
+ControlsState gControls;
 
 namespace {
 
@@ -51,8 +50,8 @@ bool StillAttached(int entry) { return entry <= JoystickCount(); }
 // matches.
 int EnabledEntryOf(int code) {
     int entry = code / kCodesPerPort - 5;
-    if (entry < 1 || entry > JoystickPortCount || entry > kMaxJoystickPorts) return 0;
-    return JoystickPorts[entry].enabled && StillAttached(entry) ? entry : 0;
+    if (entry < 1 || entry > gControls.JoystickPortCount || entry > kMaxJoystickPorts) return 0;
+    return gControls.JoystickPorts[entry].enabled && StillAttached(entry) ? entry : 0;
 }
 
 bool AxisInputHeld(const JoystickPort& rest, int port, int input) {
@@ -75,32 +74,31 @@ bool HatInputHeld(float hat, int input) {
 }  // namespace
 
 void SetDefaultBindings() {
-    for (int& code : Bindings) code = 0;
-    Bindings[kControlUp] = kKeyUp;
-    Bindings[kControlLeft] = kKeyLeft;
-    Bindings[kControlRight] = kKeyRight;
-    Bindings[kControlDown] = kKeyDown;
-    Bindings[kControlAction1] = kKeyZ;
-    Bindings[kControlAction2] = kKeyX;
-    Bindings[kControlAction3] = kKeyC;
-    Bindings[kControlAction4] = kKeyV;
+    for (int& code : gCore.Bindings) code = 0;
+    gCore.Bindings[kControlUp] = kKeyUp;
+    gCore.Bindings[kControlLeft] = kKeyLeft;
+    gCore.Bindings[kControlRight] = kKeyRight;
+    gCore.Bindings[kControlDown] = kKeyDown;
+    gCore.Bindings[kControlAction1] = kKeyZ;
+    gCore.Bindings[kControlAction2] = kKeyX;
+    gCore.Bindings[kControlAction3] = kKeyC;
+    gCore.Bindings[kControlAction4] = kKeyV;
 }
 
 void ResetControls() {
+    gControls = {};
     SetDefaultBindings();
-    for (JoystickPort& port : JoystickPorts) port = JoystickPort{};
-    JoystickPortCount = 0;
 }
 
 void ProbeJoysticks() {
-    for (JoystickPort& entry : JoystickPorts) entry = JoystickPort{};
+    for (JoystickPort& entry : gControls.JoystickPorts) entry = JoystickPort{};
     int count = JoystickCount();
     if (count < 0) count = 0;
     if (count > kMaxJoystickPorts) count = kMaxJoystickPorts;
-    JoystickPortCount = count;
+    gControls.JoystickPortCount = count;
     for (int entry = 1; entry <= count; ++entry) {
         int port = entry - 1;
-        JoystickPort& p = JoystickPorts[entry];
+        JoystickPort& p = gControls.JoystickPorts[entry];
         p.buttonMask = JoystickButtonMask(port);
         p.name = JoystickName(port);
         p.restX = JoystickAxis(port, kAxisX);
@@ -119,7 +117,7 @@ int BindingDown(int code) {
     if (code < kFirstJoystickCode) return 0;
     int entry = EnabledEntryOf(code);
     if (entry == 0) return 0;
-    const JoystickPort& rest = JoystickPorts[entry];
+    const JoystickPort& rest = gControls.JoystickPorts[entry];
     int port = entry - 1;
     int input = code % kCodesPerPort;
     if (input < 12) return AxisInputHeld(rest, port, input) ? 1 : 0;
@@ -132,7 +130,7 @@ int BindingDown(int code) {
 int ControlDown(int control, int player) {
     int index = (player - 1) * 20 + control;
     if (index < 0 || index >= kBindingCount) return 0;
-    return BindingDown(Bindings[index]);
+    return BindingDown(gCore.Bindings[index]);
 }
 
 int ScanAnyInput() {
@@ -140,8 +138,9 @@ int ScanAnyInput() {
     if (KeyIsDown(kKeyF11) || KeyIsDown(kKeyF12)) return 0;
     for (int key = 1; key <= kLastScanKey; ++key)
         if (KeyIsDown(key)) return key;
-    for (int entry = 1; entry <= JoystickPortCount && entry <= kMaxJoystickPorts; ++entry) {
-        const JoystickPort& rest = JoystickPorts[entry];
+    for (int entry = 1; entry <= gControls.JoystickPortCount && entry <= kMaxJoystickPorts;
+         ++entry) {
+        const JoystickPort& rest = gControls.JoystickPorts[entry];
         if (!rest.enabled || !StillAttached(entry)) continue;
         int port = entry - 1;
         int base = kFirstJoystickCode + kCodesPerPort * (entry - 1);

@@ -24,9 +24,13 @@ struct JoystickPort {
     int hatPresent = 0;      // 1 when the hat read exactly -1 (centred) at probe time
 };
 constexpr int kMaxJoystickPorts = 4;
-// Entries 1-4 for platform ports 0-3; filled once by ProbeJoysticks, only `enabled` changes later.
-extern JoystickPort JoystickPorts[kMaxJoystickPorts + 1];
-extern int JoystickPortCount;  // probed ports, at most 4
+struct ControlsState {
+    // Entries 1-4 for platform ports 0-3; filled once by ProbeJoysticks, only `enabled` changes
+    // later (the settings menu toggles it).
+    JoystickPort JoystickPorts[kMaxJoystickPorts + 1];
+    int JoystickPortCount = 0;  // probed ports, at most 4
+};
+extern ControlsState gControls;
 
 // Start-up: player 1's arrows and Z, X, C, V; every other entry unbound.
 void SetDefaultBindings();

@@ -18,18 +18,23 @@ constexpr int kRowPinBase = 1000;      // PinnedEntry 1000 + k: ranking row k; b
 constexpr int kRankingNameLength = 24;
 constexpr int kRankingScoreDigits = 12;
 
-// Ranking of the selection, 1 = best, null when empty; records belong to LocalScores. Rebuilt by
-// every DrawScoreTable call.
-extern Scores* RankSlots[kRankSlots + 1];
-// Largest Score of the selection (its low 32 bits), or 1. Rebuilt by every DrawScoreTable call.
-extern int32_t MaxShownScore;
-// Graph scroll in pixels, 0-1000; kept between calls; the title screen zeroes it after a game.
-extern int32_t GraphScroll;
-// 0 nothing pinned, 1-999 the n-th game of the selection from the newest, 1000 + k ranking row
-// k. Set by clicks in DrawScoreTable; the title screen zeroes it after a game.
-extern int32_t PinnedEntry;
-// The record in the detail box, or null; cleared at the start of every drawn call.
-extern Scores* SelectedScore;
+// Written by DrawScoreTable, and where a field says so by the title screen.
+struct ScoreTableState {
+    // Ranking of the selection, 1 = best, null when empty; records belong to LocalScores.
+    // Rebuilt by every DrawScoreTable call.
+    Scores* RankSlots[kRankSlots + 1] = {};
+    // Largest Score of the selection (its low 32 bits), or 1. Rebuilt by every DrawScoreTable
+    // call.
+    int32_t MaxShownScore = 1;
+    // Graph scroll in pixels, 0-1000; kept between calls; the title screen zeroes it after a game.
+    int32_t GraphScroll = 0;
+    // 0 nothing pinned, 1-999 the n-th game of the selection from the newest, 1000 + k ranking
+    // row k. Set by clicks in DrawScoreTable; the title screen zeroes it after a game.
+    int32_t PinnedEntry = 0;
+    // The record in the detail box, or null; cleared at the start of every drawn call.
+    Scores* SelectedScore = nullptr;
+};
+extern ScoreTableState gScoreTable;
 
 // Nothing ranked, selected, scrolled or pinned, as at program start. The rank slots and the
 // selection point into LocalScores, so they go before it does.

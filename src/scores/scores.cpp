@@ -12,8 +12,7 @@
 #include "platform/platform.h"
 #include "scores/scramble.h"
 
-std::list<Scores> LocalScores;
-std::string StoredUser, StoredPassword;
+ScoresState gScores;
 
 namespace {
 
@@ -88,25 +87,26 @@ void SortScores() {
     // Newest first and stable. Ordering by the whole 64-bit timestamp agrees with Compare for any
     // two moments less than 68 years apart, and stays a consistent order for hand-edited values
     // where Compare's 32-bit difference would wrap and could contradict itself.
-    LocalScores.sort([](const Scores& a, const Scores& b) { return a.Timestamp > b.Timestamp; });
+    gScores.LocalScores.sort(
+        [](const Scores& a, const Scores& b) { return a.Timestamp > b.Timestamp; });
 }
 
 void LoadScores() {
     const int stream = OpenPlayerFile(kScoreFile);
     if (stream == 0) return;
     const std::string credentials = UnscrambleText(ReadTextLine(stream), CredentialKey);
-    StoredUser = GetField(credentials, "|", 1);
-    StoredPassword = GetField(credentials, "|", 2);
+    gScores.StoredUser = GetField(credentials, "|", 1);
+    gScores.StoredPassword = GetField(credentials, "|", 2);
 
-    LocalScores.clear();
+    gScores.LocalScores.clear();
     int records = 0;
     do {
         std::string line = ReadTextLine(stream);
         if (line.size() > kLongestPlainLine) line = UnscrambleText(line, "");
         Scores record;
         if (!ParseRecordLine(line, record)) continue;
-        if (++records == 1) PlayerName = record.Name;
-        LocalScores.push_back(std::move(record));
+        if (++records == 1) gCore.PlayerName = record.Name;
+        gScores.LocalScores.push_back(std::move(record));
     } while (!AtEndOfStream(stream));
 
     SortScores();
@@ -118,14 +118,11 @@ bool SaveScores() {
     // Through a temporary file renamed over the old one only when every line was written, so a
     // full disk or a crash keeps the previous file whole.
     std::vector<std::string> lines;
-    lines.push_back(ScrambleText(StoredUser + "|" + StoredPassword, CredentialKey));
+    lines.push_back(ScrambleText(gScores.StoredUser + "|" + gScores.StoredPassword, CredentialKey));
     SortScores();
-    for (const Scores& record : LocalScores) lines.push_back(ScrambleText(RecordLine(record), ""));
+    for (const Scores& record : gScores.LocalScores)
+        lines.push_back(ScrambleText(RecordLine(record), ""));
     return SavePlayerFile(kScoreFile, lines);
 }
 
-void ResetScores() {
-    LocalScores.clear();
-    StoredUser.clear();
-    StoredPassword.clear();
-}
+void ResetScores() { gScores = {}; }

@@ -23,11 +23,16 @@ struct Scores {
     int32_t Compare(const Scores& other) const;
 };
 
-// Every finished game, newest first. Filled from the score file at start-up, appended to at the
-// end of each game, pruned per selection by the score table; written by SaveScores.
-extern std::list<Scores> LocalScores;
-// The credentials line's two opaque fields, carried from the file back to the file.
-extern std::string StoredUser, StoredPassword;
+struct ScoresState {
+    // Every finished game, newest first. Filled from the score file at start-up (LoadScores),
+    // appended to at the end of each game (PlayGame), pruned per selection by the score table;
+    // written to the file by SaveScores.
+    std::list<Scores> LocalScores;
+    // The credentials line's two opaque fields, carried from the file back to the file: read by
+    // LoadScores, cleaned by the title screen before it saves.
+    std::string StoredUser, StoredPassword;
+};
+extern ScoresState gScores;
 
 // Key of the score file's credentials line.
 inline const std::string CredentialKey = "QW7RT2NP";

@@ -9,7 +9,7 @@
 #include "core/state.h"
 #include "core/text_number.h"
 
-std::string DefaultKey;
+ScrambleState gScramble;
 
 namespace {
 
@@ -26,8 +26,8 @@ unsigned KeyCode(const std::string& key, size_t i) { return Code(key[i % key.siz
 const std::string& EffectiveKey(const std::string& key) {
     if (!key.empty()) return key;
     // Never divide by an empty key's length, even when called before start-up built it.
-    if (DefaultKey.empty()) BuildDefaultKey();
-    return DefaultKey;
+    if (gScramble.DefaultKey.empty()) BuildDefaultKey();
+    return gScramble.DefaultKey;
 }
 
 // A digit as HexToInt reads it: "0"-"9", "A"-"F", anything else 0.
@@ -95,7 +95,7 @@ void BuildDefaultKey() {
         y = ((y + n + 11 * i) % 71) + 36;
         key += static_cast<char>(y);
     }
-    DefaultKey = key;
+    gScramble.DefaultKey = key;
 }
 
 int TextChecksum(const std::string& text) {

@@ -8,9 +8,13 @@
 // unreadable, so it stays the same in every build of the game.
 inline const std::string KeyPhrase = "Crockery drifts along";
 
-// The key that a key of "" stands for. Built by BuildDefaultKey at start-up from the game's
-// names; never stored or logged.
-extern std::string DefaultKey;
+struct ScrambleState {
+    // The key that a key of "" stands for. Written only by BuildDefaultKey (at start-up, or by the
+    // first scrambling that finds it empty) from the fixed phrase; never stored or logged. It is
+    // the same in every process, so no reset clears it.
+    std::string DefaultKey;
+};
+extern ScrambleState gScramble;
 
 // What UnscrambleText gives for a text that fails a checksum or is too short to hold one.
 inline const std::string kScrambleFailed = "XXX";

@@ -43,16 +43,17 @@ void EnterNameScreen() {
     while (!done) {
         ClearScreen();
         DrawBackground();
-        PlayerName = EditLine(PlayerName);
+        gCore.PlayerName = EditLine(gCore.PlayerName);
 
         SetColour(0, 255, 0);
-        SelectFont(Fonts[kFontSubheadline]);
-        DrawTextAligned(VirtualWidth / 2, VirtualHeight / 2 - kTitleRise, "Enter Your Name",
-                        kAlignCentre, kAlignCentre);
-        SelectFont(Fonts[kFontHeadline]);
+        SelectFont(gAssets.Fonts[kFontSubheadline]);
+        DrawTextAligned(gCore.VirtualWidth / 2, gCore.VirtualHeight / 2 - kTitleRise,
+                        "Enter Your Name", kAlignCentre, kAlignCentre);
+        SelectFont(gAssets.Fonts[kFontHeadline]);
         const char* cursor = Milliseconds() % (2 * kCursorBlinkMs) < kCursorBlinkMs ? "_" : " ";
-        DrawTextAligned(VirtualWidth / 2 - TextWidthOf(PlayerName) / 2, VirtualHeight / 2,
-                        PlayerName + cursor, kAlignStart, kAlignCentre);
+        DrawTextAligned(gCore.VirtualWidth / 2 - TextWidthOf(gCore.PlayerName) / 2,
+                        gCore.VirtualHeight / 2, gCore.PlayerName + cursor, kAlignStart,
+                        kAlignCentre);
 
         done = KeyHits(kKeyReturn) != 0 || MouseIsDown(1) || KeyIsDown(kKeyEscape);
         FramePresent(1);

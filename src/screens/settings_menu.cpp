@@ -15,7 +15,7 @@
 #include "input/controls.h"
 #include "platform/platform.h"
 
-int SettingsSlide = kSettingsSlideHidden;
+SettingsMenuState gSettingsMenu;
 
 namespace {
 
@@ -75,63 +75,68 @@ int IconFrame(int firstFrame, int value) {
 }
 
 void DrawBacking() {
-    SelectFont(Fonts[kFontOverlay]);
+    SelectFont(gAssets.Fonts[kFontOverlay]);
     ResetDrawState();
     SetBlendMode(kBlendCodeShade);
     SetColour(40, 40, 40, 0.8f);
-    DrawFilledRect(0, 0, float(VirtualWidth), float(SettingsSlide - kSettingsSlideHidden));
+    DrawFilledRect(0, 0, float(gCore.VirtualWidth),
+                   float(gSettingsMenu.SettingsSlide - kSettingsSlideHidden));
     SetBlendMode(kBlendCodeAlpha);
     SetColour(80, 80, 80, 0.4f);
-    DrawFilledRect(0, 0, float(VirtualWidth), float(SettingsSlide - kSettingsSlideHidden - 2));
+    DrawFilledRect(0, 0, float(gCore.VirtualWidth),
+                   float(gSettingsMenu.SettingsSlide - kSettingsSlideHidden - 2));
     SetColour(180, 255, 180, 1);
-    DrawFilledRect(0, float(SettingsSlide - kSettingsSlideHidden - 2), float(VirtualWidth), 2);
+    DrawFilledRect(0, float(gSettingsMenu.SettingsSlide - kSettingsSlideHidden - 2),
+                   float(gCore.VirtualWidth), 2);
 }
 
 void ResolutionRow() {
     int over = CycleOption(Widescreen, kGraphicsX, 70, kIconResolution, "Resolution", "", "", "",
                            "", "");
     // The row, the size text and the quality remark under it all take the keys and clicks.
-    if (over == 0) over = MouseOver(kGraphicsX, 70 + SettingsSlide, 200, 70) ? 1 : 0;
+    if (over == 0) over = MouseOver(kGraphicsX, 70 + gSettingsMenu.SettingsSlide, 200, 70) ? 1 : 0;
     if (over == 1) {
-        if (arrows.next || FrameClickLeft != 0) StepDisplayMode(+1);
-        if (arrows.previous || FrameClickRight != 0) StepDisplayMode(-1);
+        if (arrows.next || gFrame.FrameClickLeft != 0) StepDisplayMode(+1);
+        if (arrows.previous || gFrame.FrameClickRight != 0) StepDisplayMode(-1);
     }
     SetScale(1);
-    DrawTextAligned(kGraphicsX, 108 + SettingsSlide,
-                    std::to_string(Settings[Width]) + "x" + std::to_string(Settings[Height]),
-                    kAlignStart, kAlignStart);
-    const QualityText quality = QualityFor(Settings[Height]);
+    DrawTextAligned(
+        kGraphicsX, 108 + gSettingsMenu.SettingsSlide,
+        std::to_string(gCore.Settings[Width]) + "x" + std::to_string(gCore.Settings[Height]),
+        kAlignStart, kAlignStart);
+    const QualityText quality = QualityFor(gCore.Settings[Height]);
     SetColour(float(quality.r), float(quality.g), float(quality.b));
-    DrawTextAligned(80, 128 + SettingsSlide, quality.text, kAlignStart, kAlignStart);
+    DrawTextAligned(80, 128 + gSettingsMenu.SettingsSlide, quality.text, kAlignStart, kAlignStart);
     SetMenuGreen();
 }
 
 void ApplyButton() {
     SetScale(1);
     SetColour(0, 120, 0, 0.5f);
-    const int ax = 18, ay = SettingsSlide + 258;
+    const int ax = 18, ay = gSettingsMenu.SettingsSlide + 258;
     const int aw = TextWidthOf("Apply") + 4, ah = TextHeightOf() + 4;
     if (MouseOver(ax, ay, aw, ah)) {
         DrawFilledRect(float(ax), float(ay), float(aw), float(ah));
-        if (FrameClickLeft != 0 && !applying) {
-            FrameClickLeft = 0;
-            SettingsMenuOpen = 0;
+        if (gFrame.FrameClickLeft != 0 && !applying) {
+            gFrame.FrameClickLeft = 0;
+            gFrame.SettingsMenuOpen = 0;
             applying = true;
             WriteSetup();
             if (gDisplayReopen != nullptr) gDisplayReopen();
             applying = false;
             // The reopened display has new font ids; the old one is gone.
-            SelectFont(Fonts[kFontOverlay]);
+            SelectFont(gAssets.Fonts[kFontOverlay]);
             SetScale(1);
         }
     }
     SetMenuGreen();
-    DrawTextAligned(20, SettingsSlide + 260, "Apply", kAlignStart, kAlignStart);
+    DrawTextAligned(20, gSettingsMenu.SettingsSlide + 260, "Apply", kAlignStart, kAlignStart);
 }
 
 void GraphicsColumn() {
     SetMenuGreen();
-    DrawTextAligned(kGraphicsX, SettingsSlide + 4, "Graphics", kAlignStart, kAlignStart);
+    DrawTextAligned(kGraphicsX, gSettingsMenu.SettingsSlide + 4, "Graphics", kAlignStart,
+                    kAlignStart);
     CycleOption(Fullscreen, kGraphicsX, 30, kIconWindowMode, "Windowed", "Fullscreen", "", "", "",
                 "");
     ResolutionRow();
@@ -149,17 +154,17 @@ int SnapVolume(int value) {
 }
 
 void JoystickList(int ax) {
-    for (int port = 1; port <= JoystickPortCount && port <= kMaxJoystickPorts; ++port) {
-        JoystickPort& joystick = JoystickPorts[port];
-        const int y = SettingsSlide + kJoystickListY + kJoystickLineStep * (port - 1);
+    for (int port = 1; port <= gControls.JoystickPortCount && port <= kMaxJoystickPorts; ++port) {
+        JoystickPort& joystick = gControls.JoystickPorts[port];
+        const int y = gSettingsMenu.SettingsSlide + kJoystickListY + kJoystickLineStep * (port - 1);
         if (JoystickButtonDown(0, port - 1))
             SetColour(255, 255, 80, 1);
         else
             SetMenuGreen();
         if (joystick.enabled == 0) SetDrawAlpha(kDisabledJoystickAlpha);
         if (MouseOver(ax, y, TextWidthOf(joystick.name), kJoystickLineHeight) &&
-            FrameClickLeft != 0) {
-            FrameClickLeft = 0;
+            gFrame.FrameClickLeft != 0) {
+            gFrame.FrameClickLeft = 0;
             joystick.enabled = joystick.enabled == 0 ? 1 : 0;
         }
         DrawTextAligned(ax, y, joystick.name, kAlignStart, kAlignStart);
@@ -167,11 +172,12 @@ void JoystickList(int ax) {
 }
 
 void AudioColumn() {
-    const int ax = VirtualWidth - kAudioColumnFromRight;
+    const int ax = gCore.VirtualWidth - kAudioColumnFromRight;
     CycleOption(AudioDriverIndex, ax, 20, kIconAudioDriver, "AUDIO", "", "", "", "", "");
     SetScale(1);
     SetColour(255, 180, 180, 1);
-    DrawTextAligned(ax, SettingsSlide + 50, "Changes require a Restart", kAlignStart, kAlignStart);
+    DrawTextAligned(ax, gSettingsMenu.SettingsSlide + 50, "Changes require a Restart", kAlignStart,
+                    kAlignStart);
     const struct {
         int slot;
         const char* label;
@@ -179,8 +185,8 @@ void AudioColumn() {
     } volumes[] = {{MasterVolume, "Master Volume", 70}, {SoundVolume, "Sounds", 120},
                    {MusicVolume, "Music", 170}};
     for (const auto& volume : volumes) {
-        Settings[volume.slot] =
-            SnapVolume(Slider(Settings[volume.slot], ax, SettingsSlide + volume.y, volume.label));
+        gCore.Settings[volume.slot] = SnapVolume(Slider(
+            gCore.Settings[volume.slot], ax, gSettingsMenu.SettingsSlide + volume.y, volume.label));
     }
     JoystickList(ax);
 }
@@ -190,7 +196,7 @@ void AudioColumn() {
 void SetDisplayReopen(void (*reopen)()) { gDisplayReopen = reopen; }
 
 void ResetSettingsMenu() {
-    SettingsSlide = kSettingsSlideHidden;
+    gSettingsMenu = {};
     applying = false;
     arrows = {};
 }
@@ -202,16 +208,16 @@ QualityText QualityFor(int height) {
 }
 
 void StepDisplayMode(int direction) {
-    const int count = DisplayModeCount;
+    const int count = gCore.DisplayModeCount;
     if (count < 1) return;
-    int& index = Settings[ModeIndex];
+    int& index = gCore.Settings[ModeIndex];
     if (direction > 0) {
         index = index >= 1 && index < count ? index + 1 : 1;
     } else {
         index = index > 1 && index <= count ? index - 1 : count;
     }
-    Settings[Width] = DisplayModeWidths[index];
-    Settings[Height] = DisplayModeHeights[index];
+    gCore.Settings[Width] = gCore.DisplayModeWidths[index];
+    gCore.Settings[Height] = gCore.DisplayModeHeights[index];
 }
 
 int CycleOption(int setting, int x, int y, int firstFrame, const std::string& label0,
@@ -219,10 +225,10 @@ int CycleOption(int setting, int x, int y, int firstFrame, const std::string& la
                 const std::string& label4, const std::string& label5) {
     std::string labels[kSettingsOptionLabels] = {label0, label1, label2, label3, label4, label5};
     if (label0 == "AUDIO") {
-        for (int k = 0; k < kMaxAudioLabels && k < int(AudioDrivers.size()); ++k)
-            labels[k] = "Audio Driver|" + AudioDrivers[k];
+        for (int k = 0; k < kMaxAudioLabels && k < int(gCore.AudioDrivers.size()); ++k)
+            labels[k] = "Audio Driver|" + gCore.AudioDrivers[k];
     }
-    const int current = setting >= 0 && setting < kSettingSlots ? Settings[setting] : 0;
+    const int current = setting >= 0 && setting < kSettingSlots ? gCore.Settings[setting] : 0;
     std::string shown = labels[0];
     int count = 1;
     for (int k = 1; k < kSettingsOptionLabels; ++k) {
@@ -231,9 +237,9 @@ int CycleOption(int setting, int x, int y, int firstFrame, const std::string& la
         if (current == k) shown = labels[k];
     }
 
-    const int s = SettingsSlide;
+    const int s = gSettingsMenu.SettingsSlide;
     SetScale(1);
-    SelectFont(Fonts[kFontOverlay]);
+    SelectFont(gAssets.Fonts[kFontOverlay]);
     std::string measured = shown;
     if (shown.find('|') == std::string::npos) {
         DrawTextAligned(x + kLabelIndent, y + s + 16, shown, kAlignStart, kAlignCentre);
@@ -247,45 +253,47 @@ int CycleOption(int setting, int x, int y, int firstFrame, const std::string& la
     SetScale(kIconScale);
     const int frame = IconFrame(firstFrame, current);
     if (!MouseOver(x, y + s, TextWidthOf(measured) + kLabelIndent, kIconSize)) {
-        DrawSprite(IconStripSharp, x, y + s, frame);
+        DrawSprite(gAssets.IconStripSharp, x, y + s, frame);
         return 0;
     }
-    DrawGlowSprite(IconStripSharp, x, y + s, frame, IconStrip, kGlowScale, kGlowAlpha);
-    if (FrameClickLeft != 0 && setting >= 0 && setting < kSettingSlots)
-        Settings[setting] = NextOptionValue(current, count);
+    DrawGlowSprite(gAssets.IconStripSharp, x, y + s, frame, gAssets.IconStrip, kGlowScale,
+                   kGlowAlpha);
+    if (gFrame.FrameClickLeft != 0 && setting >= 0 && setting < kSettingSlots)
+        gCore.Settings[setting] = NextOptionValue(current, count);
     return 1;
 }
 
 int Slider(int value, int x, int y, const std::string& label) {
     SetColour(80, 255, 80);
     SetScale(3.1f, 1.5f);
-    DrawSprite(IconStripSharp, x - 2, y, kIconSliderLeft);
-    DrawSprite(IconStripSharp, x + 48, y, kIconSliderRight);
+    DrawSprite(gAssets.IconStripSharp, x - 2, y, kIconSliderLeft);
+    DrawSprite(gAssets.IconStripSharp, x + 48, y, kIconSliderRight);
     SetColour(255, 80, 80);
     SetScale(1, 1.5f);
     // A value from a hand-edited Setup.ini may be huge; the knob then lies far off screen.
     const int knobX = int(std::clamp<int64_t>(int64_t(x) + value - 9, INT32_MIN, INT32_MAX));
-    DrawSprite(IconStripSharp, knobX, y, kIconSliderKnob);
+    DrawSprite(gAssets.IconStripSharp, knobX, y, kIconSliderKnob);
     SetColour(80, 180, 255);
-    if (MouseOver(x - 2, y - 4, 100, 24) && MouseIsDown(1)) value = FrameMouseX - (x - 2);
+    if (MouseOver(x - 2, y - 4, 100, 24) && MouseIsDown(1)) value = gFrame.FrameMouseX - (x - 2);
     SetScale(1);
     DrawTextAligned(x, y + 20, label + " : " + std::to_string(value), kAlignStart, kAlignStart);
     return value;
 }
 
 void SettingsMenu() {
-    FrameClickLeft = MouseHits(1);
-    FrameClickRight = MouseHits(2);
+    gFrame.FrameClickLeft = MouseHits(1);
+    gFrame.FrameClickRight = MouseHits(2);
     arrows = SampleArrowPresses();
 
-    if (SettingsMenuOpen == 1 && SettingsSlide < 0) SettingsSlide += kSettingsSlideStep;
-    if (SettingsMenuOpen == 0 && SettingsSlide > kSettingsSlideHidden)
-        SettingsSlide -= kSettingsSlideStep;
-    if (SettingsSlide <= kSettingsSlideHidden) return;
+    if (gFrame.SettingsMenuOpen == 1 && gSettingsMenu.SettingsSlide < 0)
+        gSettingsMenu.SettingsSlide += kSettingsSlideStep;
+    if (gFrame.SettingsMenuOpen == 0 && gSettingsMenu.SettingsSlide > kSettingsSlideHidden)
+        gSettingsMenu.SettingsSlide -= kSettingsSlideStep;
+    if (gSettingsMenu.SettingsSlide <= kSettingsSlideHidden) return;
 
     DrawBacking();
-    DrawCounts[kCountImages] = 0;
-    DrawCounts[kCountGlow] = 0;
+    gDrawing.DrawCounts[kCountImages] = 0;
+    gDrawing.DrawCounts[kCountGlow] = 0;
     GraphicsColumn();
     AudioColumn();
 }

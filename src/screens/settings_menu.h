@@ -5,13 +5,16 @@
 
 #include <string>
 
-// Vertical offset of the whole menu: -300 hidden, +20 fully out, always -300 + 32k in between.
-// Written only by SettingsMenu; read by the title screen, which will not start a game while the
-// menu is out. Reset by ResetSettingsMenu.
-extern int SettingsSlide;
-
 constexpr int kSettingsSlideHidden = -300;
 constexpr int kSettingsSlideStep = 32;
+
+struct SettingsMenuState {
+    // Vertical offset of the whole menu: -300 hidden, +20 fully out, always -300 + 32k in
+    // between. Written only by SettingsMenu; read by the title screen, which will not start a
+    // game while the menu is out.
+    int SettingsSlide = kSettingsSlideHidden;
+};
+extern SettingsMenuState gSettingsMenu;
 constexpr int kSettingsOptionLabels = 6;
 
 // Widget icon frames of IconStripSharp (IconStrip holds their glow).

@@ -51,7 +51,7 @@ void PlayTitleSfx(float rate) { PlaySfx(kTitleSfx, rate, 1.0f, 0); }
 // The three backdrop layers, each a crisp copy under a soft one; nearer layers follow the pointer
 // more, and the intro step still to go pushes them off screen.
 void DrawBackdropLayers(int introStep) {
-    const int w = VirtualWidth, h = VirtualHeight;
+    const int w = gCore.VirtualWidth, h = gCore.VirtualHeight;
     SetScale(kLayerScale);
     const float ox = float(w - MouseX()), oy = float(h - MouseY());
     const int togo = kIntroSteps - introStep;
@@ -64,15 +64,15 @@ void DrawBackdropLayers(int introStep) {
     };
     for (const auto& layer : layers) {
         SetColour(255, 255, 255, 1);
-        DrawSprite(MenuStripSharp, layer.x, layer.y, layer.frame);
+        DrawSprite(gGameAssets.MenuStripSharp, layer.x, layer.y, layer.frame);
         SetColour(255, 255, 255, 0.4f);
-        DrawSprite(MenuStrip, layer.x, layer.y, layer.frame);
+        DrawSprite(gGameAssets.MenuStrip, layer.x, layer.y, layer.frame);
     }
 }
 
 void CleanCredentials() {
-    StoredUser = CleanCredential(StoredUser);
-    StoredPassword = CleanCredential(StoredPassword);
+    gScores.StoredUser = CleanCredential(gScores.StoredUser);
+    gScores.StoredPassword = CleanCredential(gScores.StoredPassword);
 }
 
 void AdvanceIntro(TitleRun& run) {
@@ -84,7 +84,7 @@ void AdvanceIntro(TitleRun& run) {
 }
 
 void DrawPanel(const TitleRun& run, const TitleLayout& at) {
-    const int h = VirtualHeight;
+    const int h = gCore.VirtualHeight;
     SetColour(0, 0, 0, 0.5f);
     DrawFilledRect(float(at.panelX), 5, float(at.panelWidth), float(h - 10));
     SetColour(255, 255, 255, 0.3f);
@@ -128,29 +128,30 @@ void DrawTabPage(const TitleRun& run, const TitleLayout& at) {
     SetFont(1, 7);
     const int centre = at.panelX + at.panelWidth / 2;
     if (run.tab == kTitleTabScores) {
-        BackdropTarget[0] = 0.2f;
-        BackdropTarget[1] = 0.0f;
-        BackdropTarget[2] = 1.0f;
+        gDrawing.BackdropTarget[0] = 0.2f;
+        gDrawing.BackdropTarget[1] = 0.0f;
+        gDrawing.BackdropTarget[2] = 1.0f;
         DrawTextAligned(centre, 50, "Hiscores", kAlignCentre, kAlignStart);
     } else if (run.tab == kTitleTabAbout) {
         DrawTextAligned(centre, 50, "About", kAlignCentre, kAlignStart);
         SetFont(1, 2);
-        BackdropTarget[0] = 0.0f;
-        BackdropTarget[1] = 0.2f;
-        BackdropTarget[2] = 1.0f;
-        for (int i = 1; i < int(std::size(AboutLines)); ++i)
-            if (!AboutLines[i].empty())
-                DrawTextAligned(centre, 115 + 20 * (i - 1), AboutLines[i], kAlignCentre,
+        gDrawing.BackdropTarget[0] = 0.0f;
+        gDrawing.BackdropTarget[1] = 0.2f;
+        gDrawing.BackdropTarget[2] = 1.0f;
+        for (int i = 1; i < int(std::size(gCore.AboutLines)); ++i)
+            if (!gCore.AboutLines[i].empty())
+                DrawTextAligned(centre, 115 + 20 * (i - 1), gCore.AboutLines[i], kAlignCentre,
                                 kAlignStart);
     }
 }
 
 void DrawHints() {
-    const bool small = DisplayWidth < kSmallDisplayWidth;
+    const bool small = gCore.DisplayWidth < kSmallDisplayWidth;
     ResetDrawState();
     SetColour(255, 255, 255);
     SetFont(2, small ? 4 : 3);
-    if (Settings[Width] == kDefaultWidth && Milliseconds() % kBlinkPeriodMs < kBlinkPeriodMs / 2)
+    if (gCore.Settings[Width] == kDefaultWidth &&
+        Milliseconds() % kBlinkPeriodMs < kBlinkPeriodMs / 2)
         SetColour(255, 255, 0);
     DrawTextAligned(4, 4, "Hit [Tab] for settings", kAlignStart, kAlignStart);
     SetColour(180, 255, 180);
@@ -162,14 +163,14 @@ void DrawHints() {
 
 void PlayFromTitle(TitleRun& run) {
     PlayTitleSfx(kRateStart);
-    PauseState = 1;
+    gFrame.PauseState = 1;
     (run.playGame ? run.playGame : PlayGame)();
-    PauseState = 0;
+    gFrame.PauseState = 0;
     run.quitLatch = true;
     run.startLatch = true;
     run.introStep = 0;
-    GraphScroll = 0;
-    PinnedEntry = 0;
+    gScoreTable.GraphScroll = 0;
+    gScoreTable.PinnedEntry = 0;
     run.bannerSlide = kBannerSlideStart;
 }
 
@@ -178,18 +179,19 @@ void PlayFromTitle(TitleRun& run) {
 void StartArea(TitleRun& run, const TitleLayout& at) {
     // The click on Apply, still remembered from before the display reopened, may land over the
     // start area of the new layout: a game starts only from a press made on this display.
-    if (run.displayOpenings != DisplayOpenings) {
+    if (run.displayOpenings != gCore.DisplayOpenings) {
         if (run.displayOpenings >= 0) run.startLatch = true;
-        run.displayOpenings = DisplayOpenings;
+        run.displayOpenings = gCore.DisplayOpenings;
     }
-    const int h = VirtualHeight;
+    const int h = gCore.VirtualHeight;
     SetColour(255, 150, 150, 1);
     if (MouseOver(at.stageX - 400, h / 2 - kSlidePerStep * run.introStep + 660, 600, 280)) {
         SetColour(255, 255, 255, 1);
-        if (run.buttonWasDown && !run.startLatch && SettingsSlide < kStartBlockedFromSlide)
+        if (run.buttonWasDown && !run.startLatch &&
+            gSettingsMenu.SettingsSlide < kStartBlockedFromSlide)
             PlayFromTitle(run);
     }
-    SelectFont(Fonts[kFontMenu]);
+    SelectFont(gAssets.Fonts[kFontMenu]);
     DrawTextAligned(at.stageX, h / 2 + at.drop, "Click Here to Start", kAlignCentre, kAlignCentre);
     run.buttonWasDown = MouseIsDown(1);
     if (!run.buttonWasDown) run.startLatch = false;
@@ -199,11 +201,11 @@ void DifficultyList(TitleRun& run, const TitleLayout& at) {
     static const char* const kLabels[kDifficulties] = {"Easy", "Medium", "Hard"};
     SetFont(2, 6);
     for (int k = 0; k < kDifficulties; ++k) {
-        const int x = at.stageX - 100, y = VirtualHeight / 2 + 200 + 50 * k - at.drop;
-        SetColour(255, 255, 255, Difficulty == k ? 1.0f : 0.5f);
+        const int x = at.stageX - 100, y = gCore.VirtualHeight / 2 + 200 + 50 * k - at.drop;
+        SetColour(255, 255, 255, gGame.Difficulty == k ? 1.0f : 0.5f);
         DrawTextAligned(x, y, kLabels[k], kAlignStart, kAlignStart);
         if (MouseOver(x, y, 200, 40) && MouseIsDown(1) && !run.tabLatch) {
-            Difficulty = k;
+            gGame.Difficulty = k;
             PlayTitleSfx(kRateDifficultyClick);
             run.tabLatch = true;
         }
@@ -215,13 +217,16 @@ void DifficultyList(TitleRun& run, const TitleLayout& at) {
 void KeyboardDifficulty(TitleRun& run) {
     if (!run.startLatch && (ControlDown(kControlUp, 1) || ControlDown(kControlUp, 2))) {
         run.startLatch = true;
-        Difficulty = Difficulty <= 0 || Difficulty >= kDifficulties ? kDifficulties - 1
-                                                                     : Difficulty - 1;
+        gGame.Difficulty = gGame.Difficulty <= 0 || gGame.Difficulty >= kDifficulties
+                               ? kDifficulties - 1
+                               : gGame.Difficulty - 1;
         PlayTitleSfx(kRateStepUp);
     }
     if (!run.startLatch && (ControlDown(kControlDown, 1) || ControlDown(kControlDown, 2))) {
         run.startLatch = true;
-        Difficulty = Difficulty < 0 || Difficulty >= kDifficulties - 1 ? 0 : Difficulty + 1;
+        gGame.Difficulty = gGame.Difficulty < 0 || gGame.Difficulty >= kDifficulties - 1
+                               ? 0
+                               : gGame.Difficulty + 1;
         PlayTitleSfx(kRateStepDown);
     }
 }
@@ -234,20 +239,21 @@ void ReleaseTabLatch(TitleRun& run) {
 }
 
 void DrawLogo(const TitleLayout& at) {
-    SelectFont(Fonts[kFontHeadline]);
+    SelectFont(gAssets.Fonts[kFontHeadline]);
     SetColour(255, 255, 255, 1);
-    DrawImageFrame(TitleLogo, float(at.stageX),
-                   float(VirtualHeight / 2 - ImageHeight(TitleLogo) / 2 + at.drop), 0);
+    DrawImageFrame(
+        gGameAssets.TitleLogo, float(at.stageX),
+        float(gCore.VirtualHeight / 2 - ImageHeight(gGameAssets.TitleLogo) / 2 + at.drop), 0);
 }
 
 }  // namespace
 
 TitleLayout TitleLayoutFor(int introStep) {
     TitleLayout at;
-    at.panelWidth = DisplayWidth < kSmallDisplayWidth ? kPanelWidthSmall : kPanelWidth;
+    at.panelWidth = gCore.DisplayWidth < kSmallDisplayWidth ? kPanelWidthSmall : kPanelWidth;
     at.drop = kSlideDistance - kSlidePerStep * introStep;
-    at.panelX = VirtualWidth - (at.panelWidth + 5) + at.drop;
-    at.stageX = (VirtualWidth - at.panelWidth) / 2;
+    at.panelX = gCore.VirtualWidth - (at.panelWidth + 5) + at.drop;
+    at.stageX = (gCore.VirtualWidth - at.panelWidth) / 2;
     return at;
 }
 
@@ -269,12 +275,13 @@ bool RunTitleFrame(TitleRun& run) {
     const TitleLayout at = TitleLayoutFor(run.introStep);
 
     SetFont(1, 5);
-    DrawBanner(float(VirtualWidth / 2 - 180), float(VirtualHeight) * 0.6f, "Crockery Drift",
-               run.bannerSlide, 2, 24, 15, 0, 0.75f);
+    DrawBanner(float(gCore.VirtualWidth / 2 - 180), float(gCore.VirtualHeight) * 0.6f,
+               "Crockery Drift", run.bannerSlide, 2, 24, 15, 0, 0.75f);
     DrawPanel(run, at);
     ChangeTab(run, at);
     SetColour(255, 255, 255, 1);
-    DrawScoreTable(at.panelX, at.panelWidth, Difficulty, 0, 0, run.tab == kTitleTabScores ? 1 : 0);
+    DrawScoreTable(at.panelX, at.panelWidth, gGame.Difficulty, 0, 0,
+                   run.tab == kTitleTabScores ? 1 : 0);
     DrawTabPage(run, at);
     DrawHints();
     StartArea(run, at);
