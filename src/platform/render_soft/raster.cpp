@@ -19,6 +19,20 @@
 #include "platform/platform.h"
 #include "platform/render_soft/raster_plain.h"
 
+namespace soft {
+
+float TwiceArea(const plat::QuadVertex corners[4]) {
+    float area2 = 0;
+    for (int i = 0; i < 4; ++i) {
+        const plat::QuadVertex& p = corners[i];
+        const plat::QuadVertex& q = corners[(i + 1) % 4];
+        area2 += p.x * q.y - q.x * p.y;
+    }
+    return area2;
+}
+
+}  // namespace soft
+
 #if !defined(__SSE2__)
 
 namespace soft {
@@ -839,15 +853,6 @@ int EdgesOf(const plat::QuadVertex corners[4], bool clockwise, Edge edges[4]) {
     return count;
 }
 
-float TwiceArea(const plat::QuadVertex corners[4]) {
-    float area2 = 0;
-    for (int i = 0; i < 4; ++i) {
-        const plat::QuadVertex& p = corners[i];
-        const plat::QuadVertex& q = corners[(i + 1) % 4];
-        area2 += p.x * q.y - q.x * p.y;
-    }
-    return area2;
-}
 
 }  // namespace
 

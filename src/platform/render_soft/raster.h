@@ -33,6 +33,9 @@ struct TextureView {
 void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const plat::QuadPaint& paint,
               const TextureView* texture, int bandBegin = 0, int bandEnd = 1 << 30);
 
+// Twice the signed area of the quad, positive when its corners run clockwise on the y-down screen.
+float TwiceArea(const plat::QuadVertex corners[4]);
+
 // A quad filler of FillQuad's contract, FillQuadPlain (raster_plain.h) for one. Tests hand the
 // software renderer the plain one to compare whole screens with: it then fills every queued quad
 // through it, whole, on one thread, until handed null.

@@ -22,12 +22,6 @@ namespace plat {
 
 namespace {
 
-float TwiceArea(const QuadVertex c[4]) {
-    float area2 = 0;
-    for (int i = 0; i < 4; ++i) area2 += c[i].x * c[(i + 1) % 4].y - c[(i + 1) % 4].x * c[i].y;
-    return area2;
-}
-
 // Below this many queued quads, or pixels under their bounding boxes, a second thread costs
 // more than it saves: starting and joining one is worth some tens of thousands of pixels.
 constexpr size_t kQuadsWorthASecondThread = 64;
@@ -144,6 +138,7 @@ public:
         queuedPixels_ = queuedWork_ = 0;
         std::fill(rowSteps_.begin(), rowSteps_.end(), 0.0f);
         clearPending_ = true;
+        NoteChangedRows(0, float(height_));
     }
 
     void DrawTexturedQuad(int texture, const QuadVertex corners[4], const QuadPaint& paint) override {
@@ -215,24 +210,6 @@ private:
         changedBottom_ = 0;
     }
 
-    // Widens the rows changed since staging to those the queued quads (or a pending clear) may
-    // write: a quad fills only rows whose centre lies between its top and bottom corners.
-    void NoteChangedRows() {
-        if (!staged_) return;
-        if (clearPending_) {
-            changedTop_ = 0;
-            changedBottom_ = height_;
-            return;
-        }
-        for (const QueuedQuad& q : queue_) {
-            float top = q.corners[0].y, bottom = q.corners[0].y;
-            for (int i = 1; i < 4; ++i) top = std::min(top, q.corners[i].y), bottom = std::max(bottom, q.corners[i].y);
-            if (!(top < float(height_) && bottom > 0)) continue;  // off screen, or not a number
-            changedTop_ = std::min(changedTop_, int(std::max(0.0f, std::floor(top))));
-            changedBottom_ = std::max(changedBottom_, int(std::min(float(height_), std::ceil(bottom))));
-        }
-    }
-
     // Every pixel the rasteriser writes is opaque, so the back buffer reads the same as XRGB:
     // seen that way by a window surface of that format, presenting it is a plain copy rather than
     // a conversion of every pixel.
@@ -248,11 +225,21 @@ private:
         wrapper_ = seen;
     }
 
+    // Rows top <= y < bottom may change in the next fill: with a picture staged in the window, the
+    // present copies them again. A quad fills only rows whose centre lies between its top and
+    // bottom, within its trimmed part when it has one.
+    void NoteChangedRows(float top, float bottom) {
+        if (!staged_) return;
+        changedTop_ = std::min(changedTop_, int(std::floor(std::max(top, 0.0f))));
+        changedBottom_ = std::max(changedBottom_, int(std::ceil(std::min(bottom, float(height_)))));
+    }
+
     void Queue(const QueuedQuad& q) {
         queue_.push_back(q);
-        // The bounding box on the screen, trimmed when the quad is: a fair guess at the fill.
+        // The bounding box on the screen, trimmed as the fill trims it: it bounds the rows the
+        // fill writes, and is a fair guess at its work.
         QuadVertex trimmed[4];
-        const QuadVertex* c = q.paint.trimmed && TrimQuad(q.corners, q.paint.visible, trimmed) ? trimmed : q.corners;
+        const QuadVertex* c = q.texture && q.paint.trimmed && TrimQuad(q.corners, q.paint.visible, trimmed) ? trimmed : q.corners;
         float left = c[0].x, right = c[0].x, top = c[0].y, bottom = c[0].y;
         for (int i = 1; i < 4; ++i) {
             left = std::min(left, c[i].x), right = std::max(right, c[i].x);
@@ -261,12 +248,13 @@ private:
         const float w = std::clamp(right, 0.0f, float(width_)) - std::clamp(left, 0.0f, float(width_));
         const float h = std::clamp(bottom, 0.0f, float(height_)) - std::clamp(top, 0.0f, float(height_));
         if (!(w > 0 && h > 0)) return;
+        NoteChangedRows(top, bottom);
         queuedPixels_ += double(w) * double(h);
         // The work on each row it spans, as steps at its first row and past its last: its share
         // of the screen spread evenly over those rows (a turned stripe's box is mostly empty),
         // weighted by how dear a pixel is to fill.
         const float boxArea = (right - left) * (bottom - top);
-        const float area = std::fabs(TwiceArea(c)) * 0.5f;
+        const float area = std::fabs(soft::TwiceArea(c)) * 0.5f;
         const float cost = q.texture == 0 ? 1.0f : q.paint.filtered ? 4.0f : 2.0f;
         const float perRow = boxArea > 0 ? cost * area * (w / (right - left)) / (bottom - top) : 0.0f;
         rowSteps_.resize(size_t(height_) + 1);
@@ -326,7 +314,6 @@ private:
     // picture is the same as filling them one by one.
     void FillQueued() {
         if (queue_.empty() && !clearPending_) return;
-        NoteChangedRows();
         // A pending clear is work too: a plain fill, cheaper per pixel than any quad.
         const double pixels = queuedPixels_ + (clearPending_ ? double(width_) * height_ : 0.0);
         if (clearPending_ && !rowSteps_.empty()) {
