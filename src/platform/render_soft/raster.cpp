@@ -548,13 +548,15 @@ void FetchBilinear(const Setup& s, int y, int x, int n, uint32_t* out) {
 void BlendColumns(const Setup& s, const AxisAlignedCache& c, int ty, std::vector<uint32_t>& out) {
     const uint32_t* texels = s.texture->pixels + size_t(ty) * size_t(s.texture->width);
     const int n = c.x1 - c.x0;
-    out.resize(size_t(n) + 4);
+    out.resize(size_t(n) + 8);  // room for a last group of eight read whole, its tail unused
     for (int i = 0; i < n; ++i) out[size_t(i)] = Lerp(texels[c.tx[size_t(i)]], texels[c.tx1[size_t(i)]], c.wx[size_t(i)]);
 }
 
-// The filtered colours of pixels x0 <= x < x1 of row y of an axis-aligned quad, as FetchBilinear
-// gives them; the pointer holds x1 - x0 of them and stays good until the next call.
-const uint32_t* AxisAlignedRow(const Setup& s, AxisAlignedCache& c, int y, int x0, int x1) {
+// The two texel rows' column blends for pixels x0 <= x < x1 of row y of an axis-aligned quad, in
+// `a` and `b` (good until the next call), and the weight toward `b`: the filtered colour of pixel
+// x0 + i is Lerp(a[i], b[i], weight), as FetchBilinear gives it.
+int AxisAlignedRows(const Setup& s, AxisAlignedCache& c, int y, int x0, int x1, const uint32_t*& a,
+                    const uint32_t*& b) {
     if (x0 < c.x0 || x1 > c.x1) {
         // The per-pixel formula's column half: u depends on x alone.
         c.x0 = x0;
@@ -597,9 +599,17 @@ const uint32_t* AxisAlignedRow(const Setup& s, AxisAlignedCache& c, int y, int x
         BlendColumns(s, c, ty1, c.hB);
         c.rowB = ty1;
     }
-    const int offset = x0 - c.x0, n = x1 - x0;
-    const uint32_t* a = c.hA.data() + offset;
-    const uint32_t* b = c.hB.data() + offset;
+    a = c.hA.data() + (x0 - c.x0);
+    b = c.hB.data() + (x0 - c.x0);
+    return wy;
+}
+
+// The filtered colours of pixels x0 <= x < x1 of row y of an axis-aligned quad, as FetchBilinear
+// gives them; the pointer holds x1 - x0 of them and stays good until the next call.
+const uint32_t* AxisAlignedRow(const Setup& s, AxisAlignedCache& c, int y, int x0, int x1) {
+    const uint32_t *a, *b;
+    const int wy = AxisAlignedRows(s, c, y, x0, x1, a, b);
+    const int n = x1 - x0;
     thread_local std::vector<uint32_t> out;  // one per thread, as the cache
     out.resize(size_t(n) + 4);
     int i = 0;
@@ -617,6 +627,52 @@ const uint32_t* AxisAlignedRow(const Setup& s, AxisAlignedCache& c, int y, int x
     for (; i < n; ++i) out[size_t(i)] = Lerp(a[i], b[i], wy);
     return out.data();
 }
+
+#if defined(CD_WIDE_LANES)
+
+#define CD_WIDE __attribute__((target("avx2")))
+
+// An axis-aligned filtered span eight pixels at a time: the blend between the two texel rows'
+// column blends (Lerp, channel pairs in place), then the tint and the blend onto the screen, with
+// nothing stored in between. The title's soft layers are spans of this kind across the screen.
+template <DrawBlend Blend, bool Plain>
+CD_WIDE void AxisAlignedSpanWide(const Setup& s, uint32_t* row, int x0, int x1, const uint32_t* a, const uint32_t* b,
+                                 int wy) {
+    const PackedTint tint = MakePackedTint(s);
+    const __m256i low = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i w = _mm256_set1_epi16(short(wy)), iw = _mm256_set1_epi16(short(256 - wy));
+    auto lerp = [&](__m256i from, __m256i to) CD_WIDE {  // as Lerp: lanes never exceed 255 * 256
+        return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(from, iw), _mm256_mullo_epi16(to, w)), 8);
+    };
+    auto colours = [&](int i) CD_WIDE {
+        const __m256i ca = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        const __m256i cb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        const __m256i rb = lerp(_mm256_and_si256(ca, low), _mm256_and_si256(cb, low));
+        const __m256i ag = lerp(_mm256_and_si256(_mm256_srli_epi32(ca, 8), low), _mm256_and_si256(_mm256_srli_epi32(cb, 8), low));
+        return _mm256_or_si256(rb, _mm256_slli_epi32(ag, 8));
+    };
+    const int n = x1 - x0;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* dst = reinterpret_cast<__m256i*>(row + x0 + i);
+        _mm256_storeu_si256(dst, ShadeEight<Blend, Plain>(tint, colours(i), _mm256_loadu_si256(dst)));
+    }
+    if (i < n && x0 + i + 8 <= s.rowWidth) {
+        // The rows hold room for a whole last group; the lanes past the span are left as they
+        // were, and only this thread writes this row.
+        __m256i* dst = reinterpret_cast<__m256i*>(row + x0 + i);
+        const __m256i d = _mm256_loadu_si256(dst);
+        const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        _mm256_storeu_si256(dst, _mm256_blendv_epi8(d, ShadeEight<Blend, Plain>(tint, colours(i), d), keep));
+        i = n;
+    }
+    for (; i < n; ++i) ShadeOne<Blend, Plain>(s, row[x0 + i], Lerp(a[i], b[i], wy));
+    _mm256_zeroupper();
+}
+
+#undef CD_WIDE
+
+#endif
 
 // A nearest span of a quad magnified at least twice along its rows and not turned: every texel
 // covers a run of pixels, so each run is one colour, tinted once, and then skipped (a clear
@@ -711,6 +767,16 @@ void Span(const Setup& s, uint32_t* row, int y, int origin, int x0, int x1) {
             return;
         } else {
             if (s.axisAligned) {
+#if defined(CD_WIDE_LANES)
+                if constexpr (Blend == kBlendAlpha || Blend == kBlendLight || Blend == kBlendShade) {
+                    if (kWideLanes && gWideLanesAllowed) {
+                        const uint32_t *a, *b;
+                        const int wy = AxisAlignedRows(s, *s.axisAligned, y, x0, x1, a, b);
+                        if (s.plainTexels) return AxisAlignedSpanWide<Blend, true>(s, row, x0, x1, a, b, wy);
+                        return AxisAlignedSpanWide<Blend, false>(s, row, x0, x1, a, b, wy);
+                    }
+                }
+#endif
                 const uint32_t* colours = AxisAlignedRow(s, *s.axisAligned, y, x0, x1);
                 for (int x = x0; x < x1; x += kChunk)
                     Shade<Blend, false>(s, row + x, colours + (x - x0), std::min(kChunk, x1 - x));
