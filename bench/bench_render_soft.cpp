@@ -12,12 +12,19 @@ constexpr int kDisplayHeight = 600;
 constexpr int kVirtualWidth = 1280;
 constexpr int kVirtualHeight = 960;
 
+// The display sizes the sprite benchmarks run at, with the virtual size the program picks for each.
+struct BenchSize {
+    int width, height, virtualWidth, virtualHeight;
+};
+constexpr BenchSize kBenchSizes[] = {{kDisplayWidth, kDisplayHeight, kVirtualWidth, kVirtualHeight},
+                                     {1920, 1080, 1600, 900}};
+
 // A display as the program sets it up, on the headless twin with the software renderer.
-void OpenBenchDisplay() {
+void OpenBenchDisplay(const BenchSize& size = kBenchSizes[0]) {
     headless::Install();
     SelectDirect3D7Backend();
-    OpenDisplay(kDisplayWidth, kDisplayHeight, 0, 60);
-    SetVirtualResolution(kVirtualWidth, kVirtualHeight);
+    OpenDisplay(size.width, size.height, 0, 60);
+    SetVirtualResolution(size.virtualWidth, size.virtualHeight);
     SetDrawRotation(0);
     SetDrawScale(1, 1);
     SetDrawColor(255, 255, 255);
@@ -26,23 +33,25 @@ void OpenBenchDisplay() {
 }
 
 // A 16 x 16 sprite with a transparent border, grabbed from the screen.
-int MakeSprite(int flags) {
+int MakeSprite(int flags, const BenchSize& size = kBenchSizes[0]) {
     SetAutoCentreHandle(true);
     const int sprite = CreateBlankImage(16, 16, 1, flags);
     ClearScreen();
     SetDrawColor(200, 120, 40);
-    SetVirtualResolution(kDisplayWidth, kDisplayHeight);
+    SetVirtualResolution(size.width, size.height);
     DrawFilledRect(2, 2, 12, 12);
     GrabScreenToImage(sprite, 0, 0, 0);
-    SetVirtualResolution(kVirtualWidth, kVirtualHeight);
+    SetVirtualResolution(size.virtualWidth, size.virtualHeight);
     return sprite;
 }
 
 // One engine-test frame per iteration: n + 1 sprites at scale 2, each at a random rotation and
-// place, black at alpha 0, alpha blended.
+// place, black at alpha 0, alpha blended; the second argument picks the display size. The wall
+// time is the frame's fill, as the engine test waits for it.
 void EngineTestSprites(benchmark::State& state, int flags) {
-    OpenBenchDisplay();
-    const int sprite = MakeSprite(flags);
+    const BenchSize& size = kBenchSizes[state.range(1)];
+    OpenBenchDisplay(size);
+    const int sprite = MakeSprite(flags, size);
     const int n = int(state.range(0));
     SeedRandom(1234);
     for (auto _ : state) {
@@ -52,8 +61,8 @@ void EngineTestSprites(benchmark::State& state, int flags) {
             SetDrawColor(0, 0, 0);
             SetDrawAlpha(0);
             SetDrawScale(2, 2);
-            const int y = RandomInt(1, kVirtualHeight);
-            DrawImageFrame(sprite, float(RandomInt(1, kVirtualWidth)), float(y), 0);
+            const int y = RandomInt(1, size.virtualHeight);
+            DrawImageFrame(sprite, float(RandomInt(1, size.virtualWidth)), float(y), 0);
         }
         Present(0);
     }
@@ -66,8 +75,8 @@ void EngineTestSprites(benchmark::State& state, int flags) {
 void BM_EngineTestSprites(benchmark::State& state) { EngineTestSprites(state, 0); }
 void BM_EngineTestSpritesFiltered(benchmark::State& state) { EngineTestSprites(state, kImageFiltered); }
 // Process CPU time, so the second filling thread is counted as well.
-BENCHMARK(BM_EngineTestSprites)->Arg(2000)->Arg(5000)->Arg(10000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineTestSpritesFiltered)->Arg(2000)->Arg(5000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineTestSprites)->Args({2000, 0})->Args({5000, 0})->Args({10000, 0})->Args({5000, 1})->Args({6000, 1})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineTestSpritesFiltered)->Args({2000, 0})->Args({5000, 0})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // Unturned, unscaled opaque sprites on a 1:1 display: the blit path.
 void BM_PlainBlits(benchmark::State& state) {

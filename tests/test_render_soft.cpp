@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "draw_fixture.h"
 #include "platform/draw_internal.h"
+#include "platform/render_soft/bands.h"
 #include "platform/render_soft/raster.h"
 #include "platform/render_soft/raster_plain.h"
 #include "platform/renderer.h"
@@ -207,7 +210,7 @@ struct RasterPair {
     static soft::Surface Of(std::vector<uint32_t>& pixels) {
         return soft::Surface{pixels.data(), kWidth, kHeight, kWidth};
     }
-    // The rasteriser fills in two bands split at `split`, as the renderer's two threads do.
+    // The rasteriser fills in two bands split at `split`, as the renderer fills a quad band by band.
     void Fill(const QuadVertex q[4], const QuadPaint& paint, const soft::TextureView* tex, int split) {
         soft::FillQuad(Of(fast), q, paint, tex, 0, split);
         soft::FillQuad(Of(fast), q, paint, tex, split, kHeight);
@@ -746,6 +749,68 @@ TEST_F(DrawState, DisplayModesComeFromTheHost) {
     EXPECT_TRUE(DisplayModeExists(640, 480, 16, 75));
     EXPECT_FALSE(DisplayModeExists(640, 480, 16, 60));
     EXPECT_FALSE(DisplayModeExists(800, 600, 24, 0));
+}
+
+// Two threads share a fill's bands through BandClaims: every band is drawn once, whoever takes it,
+// and a thread that comes for a fill already over takes nothing of the next one.
+TEST(BandSharing, EveryBandOfAFillIsTakenOnceWhoeverAsks) {
+    soft::BandClaims claims;
+    constexpr int kBands = 2000;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::atomic<int>> taken(kBands);
+        const uint32_t fill = claims.Begin(kBands);
+        auto take = [&] {
+            for (int band; (band = claims.Claim(fill)) >= 0; claims.Finished()) taken[size_t(band)].fetch_add(1);
+        };
+        std::thread other(take);
+        take();
+        claims.AwaitAll();
+        other.join();
+        for (int band = 0; band < kBands; ++band) ASSERT_EQ(taken[size_t(band)].load(), 1) << "band " << band;
+    }
+}
+
+TEST(BandSharing, AClaimForAFillThatIsOverGetsNothing) {
+    soft::BandClaims claims;
+    const uint32_t first = claims.Begin(2);
+    EXPECT_EQ(claims.Claim(first), 0);
+    EXPECT_EQ(claims.Claim(first), 1);
+    EXPECT_EQ(claims.Claim(first), -1);
+    claims.Finished();
+    claims.Finished();
+    claims.AwaitAll();
+    const uint32_t second = claims.Begin(3);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(claims.Claim(first), -1);
+    EXPECT_EQ(claims.Claim(second), 0);
+}
+
+// The helper may wake after the caller has drawn every band itself (a core that was asleep takes
+// its time): the fill is complete without it, and its late turn takes nothing of the next fill.
+TEST(BandSharing, AHelperThatWakesLateLeavesTheFillWhole) {
+    soft::BandClaims claims;
+    std::atomic<bool> held{true};
+    std::atomic<int> takenForFill[3] = {0, 0, 0};
+    soft::BandHelper helper([&](uint32_t fill) {
+        while (held.load()) std::this_thread::yield();
+        for (; claims.Claim(fill) >= 0; claims.Finished()) takenForFill[fill].fetch_add(1);
+    });
+    const uint32_t first = claims.Begin(8);
+    ASSERT_EQ(first, 1u);
+    ASSERT_TRUE(helper.Wake(first));
+    int mine = 0;
+    for (; claims.Claim(first) >= 0; claims.Finished()) ++mine;
+    claims.AwaitAll();
+    EXPECT_EQ(mine, 8);
+
+    const uint32_t second = claims.Begin(8);
+    held = false;  // the helper's late turn for the first fill runs now, beside the second
+    ASSERT_TRUE(helper.Wake(second));
+    for (; claims.Claim(second) >= 0; claims.Finished()) ++mine;
+    claims.AwaitAll();
+    helper.Stop();
+    EXPECT_EQ(takenForFill[1].load(), 0);
+    EXPECT_EQ(mine - 8 + takenForFill[2].load(), 8);
 }
 
 }  // namespace

@@ -366,39 +366,56 @@ void NearestSpanFused(const Setup& s, uint32_t* row, int x0, int x1, int32_t uf,
 
 #if defined(CD_WIDE_LANES)
 
-// The fused nearest span eight pixels at a time, on processors with 256-bit integer lanes. Each
-// 128-bit half does exactly what NearestSpanFused does to four pixels (the unpacks and packs of
-// these instructions work half by half), so the pixels are bit for bit the same; what is left
-// past the last group of eight goes to the four-pixel code, coordinates stepped as it would.
+// Spans eight pixels at a time, on processors with 256-bit integer lanes.
 #define CD_WIDE __attribute__((target("avx2")))
 
 CD_WIDE inline __m256i Div255x16(__m256i x) {
     return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
-template <DrawBlend Blend>
-CD_WIDE inline __m256i BlendPairWide(__m256i src, __m256i dst) {
-    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-    if constexpr (Blend == kBlendAlpha) {
-        const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
-        return Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(src, a), _mm256_mullo_epi16(dst, ia)));
-    } else if constexpr (Blend == kBlendLight) {
-        return Div255x16(_mm256_mullo_epi16(src, a));
-    } else {
-        return Div255x16(_mm256_mullo_epi16(src, dst));
-    }
+// One quad's tint and alpha for pixels split in two words of 16-bit lanes: red and blue (r << 16 |
+// b), alpha and green (a << 16 | g). Red and blue take (c * 256 * tint256) >> 16, green the same,
+// alpha ((c * alpha + 128) * 257) >> 16: the arithmetic of Texel, lane for lane.
+struct PackedTint {
+    __m256i rbScale, agFirst, agBias, agScale;
+};
+
+CD_WIDE inline PackedTint MakePackedTint(const Setup& s) {
+    return PackedTint{_mm256_set1_epi32(s.tintR256 << 16 | s.tintB256), _mm256_set1_epi32(s.alpha255 << 16 | 256),
+                      _mm256_set1_epi32(128 << 16), _mm256_set1_epi32(257 << 16 | s.tintG256)};
 }
 
+// Eight colours c (raw texels, or already tinted) tinted and blended onto eight destination pixels
+// d, with the very per-channel arithmetic of Texel and Put. The channels are worked in place, two to
+// a 32-bit lane, rather than spread over 16-bit lanes and packed again: that leaves one shuffle to
+// a group of eight where the spread took nine, and the shuffle unit was the one the gather waits on.
 template <DrawBlend Blend, bool Tinted>
-CD_WIDE inline __m256i ShadeEight(__m256i first, __m256i bias, __m256i second, __m256i c, __m256i d) {
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i lo = _mm256_unpacklo_epi8(c, zero), hi = _mm256_unpackhi_epi8(c, zero);
+CD_WIDE inline __m256i ShadeEight(const PackedTint& k, __m256i c, __m256i d) {
+    const __m256i low = _mm256_set1_epi32(0x00FF00FF);
+    __m256i rb = _mm256_and_si256(c, low), ag = _mm256_and_si256(_mm256_srli_epi32(c, 8), low);
     if constexpr (!Tinted) {
-        lo = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(lo, first), bias), second);
-        hi = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(hi, first), bias), second);
+        rb = _mm256_mulhi_epu16(_mm256_slli_epi16(rb, 8), k.rbScale);
+        ag = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(ag, k.agFirst), k.agBias), k.agScale);
     }
-    const __m256i dLo = _mm256_unpacklo_epi8(d, zero), dHi = _mm256_unpackhi_epi8(d, zero);
-    __m256i result = _mm256_packus_epi16(BlendPairWide<Blend>(lo, dLo), BlendPairWide<Blend>(hi, dHi));
+    const __m256i dRB = _mm256_and_si256(d, low), dAG = _mm256_and_si256(_mm256_srli_epi32(d, 8), low);
+    // Each pixel's alpha in both of its words.
+    const __m256i spread = _mm256_setr_epi8(2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15, 2, 3, 2, 3, 6, 7, 6,
+                                            7, 10, 11, 10, 11, 14, 15, 14, 15);
+    __m256i outRB, outAG;
+    if constexpr (Blend == kBlendAlpha) {
+        const __m256i a = _mm256_shuffle_epi8(ag, spread);
+        const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+        outRB = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(rb, a), _mm256_mullo_epi16(dRB, ia)));
+        outAG = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(ag, a), _mm256_mullo_epi16(dAG, ia)));
+    } else if constexpr (Blend == kBlendLight) {
+        const __m256i a = _mm256_shuffle_epi8(ag, spread);
+        outRB = Div255x16(_mm256_mullo_epi16(rb, a));  // added to the destination with saturation
+        outAG = Div255x16(_mm256_mullo_epi16(ag, a));
+    } else {  // shade
+        outRB = Div255x16(_mm256_mullo_epi16(rb, dRB));
+        outAG = Div255x16(_mm256_mullo_epi16(ag, dAG));
+    }
+    __m256i result = _mm256_or_si256(outRB, _mm256_slli_epi32(outAG, 8));
     if constexpr (Blend == kBlendLight) result = _mm256_adds_epu8(result, d);
     return _mm256_or_si256(result, _mm256_set1_epi32(int(0xFF000000u)));
 }
@@ -414,50 +431,6 @@ CD_WIDE inline __m256i FetchEight(const int* pixels, __m256i& u, __m256i& v, __m
     u = _mm256_add_epi32(u, u8);
     v = _mm256_add_epi32(v, v8);
     return c;
-}
-
-template <DrawBlend Blend, bool Plain>
-CD_WIDE void NearestSpanWide(const Setup& s, uint32_t* row, int x0, int x1, int32_t uf, int32_t vf) {
-    const int* pixels = reinterpret_cast<const int*>(s.texture->pixels);
-    const NearestLanes& k = s.lanes;
-    const uint32_t du = uint32_t(s.duFixed), dv = uint32_t(s.dvFixed);
-    const __m256i uSteps = _mm256_setr_epi32(0, int32_t(du), int32_t(du * 2u), int32_t(du * 3u), int32_t(du * 4u),
-                                             int32_t(du * 5u), int32_t(du * 6u), int32_t(du * 7u));
-    const __m256i vSteps = _mm256_setr_epi32(0, int32_t(dv), int32_t(dv * 2u), int32_t(dv * 3u), int32_t(dv * 4u),
-                                             int32_t(dv * 5u), int32_t(dv * 6u), int32_t(dv * 7u));
-    const __m256i u8 = _mm256_set1_epi32(int32_t(du * 8u)), v8 = _mm256_set1_epi32(int32_t(dv * 8u));
-    __m256i u = _mm256_add_epi32(_mm256_set1_epi32(uf), uSteps);
-    __m256i v = _mm256_add_epi32(_mm256_set1_epi32(vf), vSteps);
-    const __m256i texLow = _mm256_broadcastsi128_si256(k.texLow), texHigh = _mm256_broadcastsi128_si256(k.texHigh);
-    const __m256i rowStep = _mm256_broadcastsi128_si256(k.rowStep);
-    const __m256i first = _mm256_broadcastsi128_si256(k.tint.first);
-    const __m256i bias = _mm256_broadcastsi128_si256(k.tint.bias);
-    const __m256i second = _mm256_broadcastsi128_si256(k.tint.second);
-    int x = x0;
-    for (; x + 8 <= x1; x += 8) {
-        __m256i* dst = reinterpret_cast<__m256i*>(row + x);
-        const __m256i c = FetchEight(pixels, u, v, u8, v8, texLow, texHigh, rowStep);
-        _mm256_storeu_si256(dst, ShadeEight<Blend, Plain>(first, bias, second, c, _mm256_loadu_si256(dst)));
-    }
-    // The last partial group in lanes too when the row has room for eight pixels there, the lanes
-    // past the span left as they were: only this thread writes this row, so rewriting them is
-    // harmless. Small turned sprites have a partial group on every row.
-    if (x < x1 && x + 8 <= s.rowWidth) {
-        __m256i* dst = reinterpret_cast<__m256i*>(row + x);
-        const __m256i d = _mm256_loadu_si256(dst);
-        const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(x1 - x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        const __m256i c = FetchEight(pixels, u, v, u8, v8, texLow, texHigh, rowStep);
-        _mm256_storeu_si256(dst, _mm256_blendv_epi8(d, ShadeEight<Blend, Plain>(first, bias, second, c, d), keep));
-        x = x1;
-    }
-    // The four-pixel code below and everything after is built without these lanes: left dirty,
-    // their upper halves would slow every one of its instructions.
-    _mm256_zeroupper();
-    if (x == x1) return;
-    // Unsigned, so the steps wrap exactly as one-by-one sums would.
-    const int32_t uRest = int32_t(uint32_t(uf) + uint32_t(x - x0) * du);
-    const int32_t vRest = int32_t(uint32_t(vf) + uint32_t(x - x0) * dv);
-    NearestSpanFused<Blend, Plain>(s, row, x, x1, uRest, vRest);
 }
 
 #undef CD_WIDE
@@ -575,13 +548,15 @@ void FetchBilinear(const Setup& s, int y, int x, int n, uint32_t* out) {
 void BlendColumns(const Setup& s, const AxisAlignedCache& c, int ty, std::vector<uint32_t>& out) {
     const uint32_t* texels = s.texture->pixels + size_t(ty) * size_t(s.texture->width);
     const int n = c.x1 - c.x0;
-    out.resize(size_t(n) + 4);
+    out.resize(size_t(n) + 8);  // room for a last group of eight read whole, its tail unused
     for (int i = 0; i < n; ++i) out[size_t(i)] = Lerp(texels[c.tx[size_t(i)]], texels[c.tx1[size_t(i)]], c.wx[size_t(i)]);
 }
 
-// The filtered colours of pixels x0 <= x < x1 of row y of an axis-aligned quad, as FetchBilinear
-// gives them; the pointer holds x1 - x0 of them and stays good until the next call.
-const uint32_t* AxisAlignedRow(const Setup& s, AxisAlignedCache& c, int y, int x0, int x1) {
+// The two texel rows' column blends for pixels x0 <= x < x1 of row y of an axis-aligned quad, in
+// `a` and `b` (good until the next call), and the weight toward `b`: the filtered colour of pixel
+// x0 + i is Lerp(a[i], b[i], weight), as FetchBilinear gives it.
+int AxisAlignedRows(const Setup& s, AxisAlignedCache& c, int y, int x0, int x1, const uint32_t*& a,
+                    const uint32_t*& b) {
     if (x0 < c.x0 || x1 > c.x1) {
         // The per-pixel formula's column half: u depends on x alone.
         c.x0 = x0;
@@ -624,9 +599,17 @@ const uint32_t* AxisAlignedRow(const Setup& s, AxisAlignedCache& c, int y, int x
         BlendColumns(s, c, ty1, c.hB);
         c.rowB = ty1;
     }
-    const int offset = x0 - c.x0, n = x1 - x0;
-    const uint32_t* a = c.hA.data() + offset;
-    const uint32_t* b = c.hB.data() + offset;
+    a = c.hA.data() + (x0 - c.x0);
+    b = c.hB.data() + (x0 - c.x0);
+    return wy;
+}
+
+// The filtered colours of pixels x0 <= x < x1 of row y of an axis-aligned quad, as FetchBilinear
+// gives them; the pointer holds x1 - x0 of them and stays good until the next call.
+const uint32_t* AxisAlignedRow(const Setup& s, AxisAlignedCache& c, int y, int x0, int x1) {
+    const uint32_t *a, *b;
+    const int wy = AxisAlignedRows(s, c, y, x0, x1, a, b);
+    const int n = x1 - x0;
     thread_local std::vector<uint32_t> out;  // one per thread, as the cache
     out.resize(size_t(n) + 4);
     int i = 0;
@@ -644,6 +627,52 @@ const uint32_t* AxisAlignedRow(const Setup& s, AxisAlignedCache& c, int y, int x
     for (; i < n; ++i) out[size_t(i)] = Lerp(a[i], b[i], wy);
     return out.data();
 }
+
+#if defined(CD_WIDE_LANES)
+
+#define CD_WIDE __attribute__((target("avx2")))
+
+// An axis-aligned filtered span eight pixels at a time: the blend between the two texel rows'
+// column blends (Lerp, channel pairs in place), then the tint and the blend onto the screen, with
+// nothing stored in between. The title's soft layers are spans of this kind across the screen.
+template <DrawBlend Blend, bool Plain>
+CD_WIDE void AxisAlignedSpanWide(const Setup& s, uint32_t* row, int x0, int x1, const uint32_t* a, const uint32_t* b,
+                                 int wy) {
+    const PackedTint tint = MakePackedTint(s);
+    const __m256i low = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i w = _mm256_set1_epi16(short(wy)), iw = _mm256_set1_epi16(short(256 - wy));
+    auto lerp = [&](__m256i from, __m256i to) CD_WIDE {  // as Lerp: lanes never exceed 255 * 256
+        return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(from, iw), _mm256_mullo_epi16(to, w)), 8);
+    };
+    auto colours = [&](int i) CD_WIDE {
+        const __m256i ca = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        const __m256i cb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        const __m256i rb = lerp(_mm256_and_si256(ca, low), _mm256_and_si256(cb, low));
+        const __m256i ag = lerp(_mm256_and_si256(_mm256_srli_epi32(ca, 8), low), _mm256_and_si256(_mm256_srli_epi32(cb, 8), low));
+        return _mm256_or_si256(rb, _mm256_slli_epi32(ag, 8));
+    };
+    const int n = x1 - x0;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* dst = reinterpret_cast<__m256i*>(row + x0 + i);
+        _mm256_storeu_si256(dst, ShadeEight<Blend, Plain>(tint, colours(i), _mm256_loadu_si256(dst)));
+    }
+    if (i < n && x0 + i + 8 <= s.rowWidth) {
+        // The rows hold room for a whole last group; the lanes past the span are left as they
+        // were, and only this thread writes this row.
+        __m256i* dst = reinterpret_cast<__m256i*>(row + x0 + i);
+        const __m256i d = _mm256_loadu_si256(dst);
+        const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        _mm256_storeu_si256(dst, _mm256_blendv_epi8(d, ShadeEight<Blend, Plain>(tint, colours(i), d), keep));
+        i = n;
+    }
+    for (; i < n; ++i) ShadeOne<Blend, Plain>(s, row[x0 + i], Lerp(a[i], b[i], wy));
+    _mm256_zeroupper();
+}
+
+#undef CD_WIDE
+
+#endif
 
 // A nearest span of a quad magnified at least twice along its rows and not turned: every texel
 // covers a run of pixels, so each run is one colour, tinted once, and then skipped (a clear
@@ -723,12 +752,6 @@ void Span(const Setup& s, uint32_t* row, int y, int origin, int x0, int x1) {
             }
             if constexpr (Blend == kBlendAlpha || Blend == kBlendLight || Blend == kBlendShade) {
                 if (!s.hugeTexture) {
-#if defined(CD_WIDE_LANES)
-                    if (kWideLanes && gWideLanesAllowed) {
-                        if (s.plainTexels) return NearestSpanWide<Blend, true>(s, row, x0, x1, uf, vf);
-                        return NearestSpanWide<Blend, false>(s, row, x0, x1, uf, vf);
-                    }
-#endif
                     if (s.plainTexels) return NearestSpanFused<Blend, true>(s, row, x0, x1, uf, vf);
                     return NearestSpanFused<Blend, false>(s, row, x0, x1, uf, vf);
                 }
@@ -744,6 +767,16 @@ void Span(const Setup& s, uint32_t* row, int y, int origin, int x0, int x1) {
             return;
         } else {
             if (s.axisAligned) {
+#if defined(CD_WIDE_LANES)
+                if constexpr (Blend == kBlendAlpha || Blend == kBlendLight || Blend == kBlendShade) {
+                    if (kWideLanes && gWideLanesAllowed) {
+                        const uint32_t *a, *b;
+                        const int wy = AxisAlignedRows(s, *s.axisAligned, y, x0, x1, a, b);
+                        if (s.plainTexels) return AxisAlignedSpanWide<Blend, true>(s, row, x0, x1, a, b, wy);
+                        return AxisAlignedSpanWide<Blend, false>(s, row, x0, x1, a, b, wy);
+                    }
+                }
+#endif
                 const uint32_t* colours = AxisAlignedRow(s, *s.axisAligned, y, x0, x1);
                 for (int x = x0; x < x1; x += kChunk)
                     Shade<Blend, false>(s, row + x, colours + (x - x0), std::min(kChunk, x1 - x));
@@ -853,6 +886,117 @@ int EdgesOf(const plat::QuadVertex corners[4], bool clockwise, Edge edges[4]) {
     return count;
 }
 
+
+#if defined(CD_WIDE_LANES)
+
+#define CD_WIDE __attribute__((target("avx2")))
+
+// A turned or scaled nearest quad's rows, eight pixels at a time, with all that the lanes need
+// worked out once for the quad and held across its rows: a small sprite's row is a few groups of
+// eight, and setting up a span for each row cost as much again as its pixels. Row bounds, the
+// float start of each row and its fixed-point steps are those of Span's nearest road, so every
+// pixel is the same.
+template <DrawBlend Blend, bool Plain>
+CD_WIDE void NearestRowsWide(const Setup& s, const Surface& target, const EdgeLanes& lanes,
+                             const EdgeLanes& clipLanes, int rowBegin, int rowEnd) {
+    const int* pixels = reinterpret_cast<const int*>(s.texture->pixels);
+    const NearestLanes& k = s.lanes;
+    const uint32_t du = uint32_t(s.duFixed), dv = uint32_t(s.dvFixed);
+    const __m256i uSteps = _mm256_setr_epi32(0, int32_t(du), int32_t(du * 2u), int32_t(du * 3u), int32_t(du * 4u),
+                                             int32_t(du * 5u), int32_t(du * 6u), int32_t(du * 7u));
+    const __m256i vSteps = _mm256_setr_epi32(0, int32_t(dv), int32_t(dv * 2u), int32_t(dv * 3u), int32_t(dv * 4u),
+                                             int32_t(dv * 5u), int32_t(dv * 6u), int32_t(dv * 7u));
+    const __m256i u8 = _mm256_set1_epi32(int32_t(du * 8u)), v8 = _mm256_set1_epi32(int32_t(dv * 8u));
+    const __m256i texLow = _mm256_broadcastsi128_si256(k.texLow), texHigh = _mm256_broadcastsi128_si256(k.texHigh);
+    const __m256i rowStep = _mm256_broadcastsi128_si256(k.rowStep);
+    const PackedTint tint = MakePackedTint(s);
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const float width = float(target.width);
+    const bool clipped = clipLanes.count > 0;
+    alignas(16) int32_t starts[4], ends[4], clipStarts[4], clipEnds[4];
+    for (int y = rowBegin; y < rowEnd; ++y) {
+        const int r = (y - rowBegin) & 3;
+        if (r == 0) {
+            lanes.Rows(y, width, starts, ends);
+            if (clipped) clipLanes.Rows(y, width, clipStarts, clipEnds);
+        }
+        const int origin = starts[r];
+        int x0 = origin, x1 = ends[r];
+        if (x0 >= x1) continue;
+        if (clipped) {
+            x0 = std::max(x0, clipStarts[r]);
+            x1 = std::min(x1, clipEnds[r]);
+            if (x0 >= x1) continue;
+        }
+        for (int ahead = 1; ahead <= 2 && y + ahead < rowEnd; ++ahead) {
+            const char* next = reinterpret_cast<const char*>(target.pixels + size_t(y + ahead) * size_t(target.pitch));
+            _mm_prefetch(next + size_t(x0) * 4, _MM_HINT_T0);
+            _mm_prefetch(next + size_t(x1 - 1) * 4, _MM_HINT_T0);
+        }
+        uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
+        const float uStart = s.u00 + s.dudy * float(y) + s.dudx * float(origin);
+        const float vStart = s.v00 + s.dvdy * float(y) + s.dvdx * float(origin);
+        // Unsigned, so the skipped steps wrap exactly as one-by-one sums would.
+        const uint32_t skipped = uint32_t(x0 - origin);
+        const int32_t uf = int32_t(uint32_t(ToFixed(uStart - float(s.fixedOriginX))) + skipped * du);
+        const int32_t vf = int32_t(uint32_t(ToFixed(vStart - float(s.fixedOriginY))) + skipped * dv);
+        __m256i u = _mm256_add_epi32(_mm256_set1_epi32(uf), uSteps);
+        __m256i v = _mm256_add_epi32(_mm256_set1_epi32(vf), vSteps);
+        int x = x0;
+        for (; x + 8 <= x1; x += 8) {
+            __m256i* dst = reinterpret_cast<__m256i*>(row + x);
+            const __m256i c = FetchEight(pixels, u, v, u8, v8, texLow, texHigh, rowStep);
+            _mm256_storeu_si256(dst, ShadeEight<Blend, Plain>(tint, c, _mm256_loadu_si256(dst)));
+        }
+        if (x == x1) continue;
+        if (x + 8 <= s.rowWidth) {
+            // The last partial group in lanes too, the lanes past the span left as they were: only
+            // this thread writes this row, so rewriting them is harmless.
+            __m256i* dst = reinterpret_cast<__m256i*>(row + x);
+            const __m256i d = _mm256_loadu_si256(dst);
+            const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(x1 - x), lane);
+            const __m256i c = FetchEight(pixels, u, v, u8, v8, texLow, texHigh, rowStep);
+            _mm256_storeu_si256(dst, _mm256_blendv_epi8(d, ShadeEight<Blend, Plain>(tint, c, d), keep));
+            continue;
+        }
+        // Against the right edge of the target: pixel by pixel.
+        alignas(16) uint32_t texels[8];
+        const int n = x1 - x;
+        FetchNearestScalar(s, int32_t(uint32_t(uf) + uint32_t(x - x0) * du), int32_t(uint32_t(vf) + uint32_t(x - x0) * dv),
+                           int32_t(du), int32_t(dv), n, texels);
+        for (int i = 0; i < n; ++i) ShadeOne<Blend, Plain>(s, row[x + i], texels[i]);
+    }
+    // The code after this is built without these lanes: left dirty, their upper halves would slow
+    // every one of its instructions.
+    _mm256_zeroupper();
+}
+
+#undef CD_WIDE
+
+// The whole-quad road of the wide lanes, or null where the span-by-span one serves.
+using RowsFn = void (*)(const Setup&, const Surface&, const EdgeLanes&, const EdgeLanes&, int, int);
+
+template <DrawBlend Blend>
+RowsFn PickNearestRows(bool plain) {
+    return plain ? &NearestRowsWide<Blend, true> : &NearestRowsWide<Blend, false>;
+}
+
+RowsFn PickRows(DrawBlend blend, int sample, const Setup& s) {
+    if (sample != kSampleNearest || s.hugeTexture || s.nearestRuns || !kWideLanes || !gWideLanesAllowed) return nullptr;
+    switch (blend) {
+        case kBlendAlpha: return PickNearestRows<kBlendAlpha>(s.plainTexels);
+        case kBlendLight: return PickNearestRows<kBlendLight>(s.plainTexels);
+        case kBlendShade: return PickNearestRows<kBlendShade>(s.plainTexels);
+        default: return nullptr;
+    }
+}
+
+#else
+
+using RowsFn = void (*)(const Setup&, const Surface&, const EdgeLanes&, const EdgeLanes&, int, int);
+RowsFn PickRows(DrawBlend, int, const Setup&) { return nullptr; }
+
+#endif
 
 }  // namespace
 
@@ -980,8 +1124,9 @@ void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const pl
         }
     }
 
-    const SpanFn span = PickSpan(paint.blend, sample);
     const EdgeLanes lanes(edges, edgeCount), clipLanes(clipEdges, clipCount);
+    if (const RowsFn rows = PickRows(paint.blend, sample, s)) return rows(s, target, lanes, clipLanes, clipBegin, clipEnd);
+    const SpanFn span = PickSpan(paint.blend, sample);
     const float width = float(target.width);
     alignas(16) int32_t starts[4], ends[4], clipStarts[4], clipEnds[4];
     for (int y = clipBegin; y < clipEnd; ++y) {

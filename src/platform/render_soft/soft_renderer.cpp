@@ -3,17 +3,21 @@
 // filtered sampler stands in). With a window it presents through the window surface, scaled and
 // letterboxed when the window is larger; without one (the headless twin) Present keeps the frame.
 // Quads are queued and filled when something needs the pixels (read-back, texture changes, Flush,
-// Present); a queue with enough to fill is filled by two threads, each owning half the rows, joined
-// before return. A flush also copies the picture into the window surface, so the present that
-// follows the frame's pacing sleep copies only the rows drawn since.
+// Present). The fill goes band by band, each band's quads in the order they were drawn; a queue
+// with enough to fill is shared with a second thread, kept from one fill to the next, the two
+// taking bands until none is left (bands.h). A flush also copies each band into the window surface
+// as soon as it is filled, so the present that follows the frame's pacing sleep copies only the
+// rows drawn since.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
-#include <system_error>
+#include <cstdint>
+#include <cstring>
 #include <thread>
 #include <vector>
 
+#include "platform/render_soft/bands.h"
 #include "platform/render_soft/raster.h"
 #include "platform/renderer.h"
 #include "platform/sdl/convert.h"
@@ -22,11 +26,14 @@ namespace plat {
 
 namespace {
 
-// Below this many queued quads, or pixels under their bounding boxes, a second thread costs
-// more than it saves: starting and joining one is worth some tens of thousands of pixels.
+// Below this many queued quads, or pixels under their bounding boxes, waking the second thread
+// costs more than it saves.
 constexpr size_t kQuadsWorthASecondThread = 64;
 constexpr double kPixelsWorthASecondThread = 65536;
-constexpr int kRowsWorthASecondThread = 64;
+// Rows of a band. Small enough that two threads share a frame evenly however its work lies (a
+// 1080-row screen has 17 bands) and that a band stays in one core's cache while its quads blend
+// into it; large enough that few quads are set up again for a second band.
+constexpr int kBandRows = 64;
 
 soft::QuadFiller gFiller = nullptr;  // set by tests only
 
@@ -57,6 +64,7 @@ public:
         back_.assign(size_t(width) * size_t(height), 0xFF000000u);
         width_ = width;
         height_ = height;
+        bandQuads_.assign(size_t(BandCount()), {});
         window_ = window;
         if (window_) {
             wrapper_ = SDL_CreateRGBSurfaceWithFormatFrom(back_.data(), width, height, 32, width * 4,
@@ -83,9 +91,9 @@ public:
         back_.clear();
         back_.shrink_to_fit();
         textures_.clear();
-        queue_.clear();
-        queuedPixels_ = queuedWork_ = 0;
-        rowSteps_.clear();
+        helper_.Stop();
+        DropQueue();
+        bandQuads_.clear();
         clearPending_ = false;
         width_ = height_ = 0;
     }
@@ -132,11 +140,9 @@ public:
     }
 
     // Every pixel turns opaque black, so whatever is queued would only be painted over: it is
-    // dropped, and the black goes into the next fill, where each thread blackens its own band.
+    // dropped, and the black goes into the next fill, where each band is blackened before its quads.
     void Clear() override {
-        queue_.clear();
-        queuedPixels_ = queuedWork_ = 0;
-        std::fill(rowSteps_.begin(), rowSteps_.end(), 0.0f);
+        DropQueue();
         clearPending_ = true;
         NoteChangedRows(0, float(height_));
     }
@@ -151,8 +157,21 @@ public:
     }
 
     void Flush() override {
+        staged_ = nullptr;
+        SDL_Surface* screen = WindowToStage();
+        if (screen && !gFiller && screen->format->format == wrapper_->format->format && !SDL_MUSTLOCK(screen) &&
+            (!queue_.empty() || clearPending_)) {
+            // Each band goes to the window as soon as it is filled, by the thread that filled it,
+            // while its rows are still in that core's cache.
+            copyTo_ = static_cast<uint8_t*>(screen->pixels);
+            copyPitch_ = screen->pitch;
+            FillQueued();
+            copyTo_ = nullptr;
+            Staged(screen);
+            return;
+        }
         FillQueued();
-        StageInWindow();
+        if (screen && SDL_BlitSurface(wrapper_, nullptr, screen, nullptr) == 0) Staged(screen);
     }
 
     void ReadPixels(int x, int y, int width, int height, uint32_t* out) override {
@@ -194,16 +213,19 @@ public:
     }
 
 private:
-    // At 1920x1080 the copy into the window surface takes about a millisecond; made here, before
-    // the pacing sleep, it no longer lengthens every frame. Nothing reaches the screen until
-    // Present hands the surface over.
-    void StageInWindow() {
-        staged_ = nullptr;
-        if (!window_ || !wrapper_) return;
+    // At 1920x1080 the copy into the window surface takes about a millisecond; made at the flush,
+    // before the pacing sleep, it no longer lengthens every frame. Nothing reaches the screen until
+    // Present hands the surface over. The window surface the picture can be copied into as it is,
+    // or null (no window, or one of another size: the present scales it).
+    SDL_Surface* WindowToStage() {
+        if (!window_ || !wrapper_) return nullptr;
         SDL_Surface* screen = SDL_GetWindowSurface(window_);
-        if (!screen || screen->w != width_ || screen->h != height_) return;
+        if (!screen || screen->w != width_ || screen->h != height_) return nullptr;
         MatchWindowFormat(screen->format->format);
-        if (SDL_BlitSurface(wrapper_, nullptr, screen, nullptr) != 0) return;
+        return screen;
+    }
+
+    void Staged(SDL_Surface* screen) {
         staged_ = screen;
         stagedFormat_ = screen->format->format;
         changedTop_ = height_;
@@ -235,9 +257,8 @@ private:
     }
 
     void Queue(const QueuedQuad& q) {
-        queue_.push_back(q);
         // The bounding box on the screen, trimmed as the fill trims it: it bounds the rows the
-        // fill writes, and is a fair guess at its work.
+        // fill writes, and so the bands the quad is drawn in.
         QuadVertex trimmed[4];
         const QuadVertex* c = q.texture && q.paint.trimmed && TrimQuad(q.corners, q.paint.visible, trimmed) ? trimmed : q.corners;
         float left = c[0].x, right = c[0].x, top = c[0].y, bottom = c[0].y;
@@ -250,36 +271,23 @@ private:
         if (!(w > 0 && h > 0)) return;
         NoteChangedRows(top, bottom);
         queuedPixels_ += double(w) * double(h);
-        // The work on each row it spans, as steps at its first row and past its last: its share
-        // of the screen spread evenly over those rows (a turned stripe's box is mostly empty),
-        // weighted by how dear a pixel is to fill.
-        const float boxArea = (right - left) * (bottom - top);
-        const float area = std::fabs(soft::TwiceArea(c)) * 0.5f;
-        const float cost = q.texture == 0 ? 1.0f : q.paint.filtered ? 4.0f : 2.0f;
-        const float perRow = boxArea > 0 ? cost * area * (w / (right - left)) / (bottom - top) : 0.0f;
-        rowSteps_.resize(size_t(height_) + 1);
-        rowSteps_[size_t(std::clamp(top, 0.0f, float(height_)))] += perRow;
-        rowSteps_[size_t(std::ceil(std::clamp(bottom, 0.0f, float(height_))))] -= perRow;
-        queuedWork_ += double(perRow) * double(h);
+        const uint32_t index = uint32_t(queue_.size());
+        queue_.push_back(q);
+        // The quad fills rows whose centre lies in [top, bottom): all of them are in these bands.
+        const int firstRow = int(std::floor(std::max(top, 0.0f)));
+        const int lastRow = int(std::ceil(std::min(bottom, float(height_)))) - 1;
+        const int lastBand = std::min(lastRow, height_ - 1) / kBandRows;
+        for (int band = std::max(firstRow, 0) / kBandRows; band <= lastBand; ++band)
+            bandQuads_[size_t(band)].push_back(index);
     }
 
-    // The row that splits the queued fill in halves of about equal work, so neither thread waits
-    // long for the other: the visible parts of a screen often gather in its lower half.
-    int BalancedSplit() {
-        double width = 0, done = 0;
-        const double half = queuedWork_ / 2;
-        int split = height_ / 2;
-        for (int y = 0; y < height_; ++y) {
-            width += double(rowSteps_[size_t(y)]);
-            done += width;
-            if (done >= half) {
-                split = y + 1;
-                break;
-            }
-        }
-        // A band of a few rows is no use to anyone.
-        return std::clamp(split, height_ / 8, height_ - height_ / 8);
+    void DropQueue() {
+        queue_.clear();
+        for (std::vector<uint32_t>& band : bandQuads_) band.clear();
+        queuedPixels_ = 0;
     }
+
+    int BandCount() const { return (height_ + kBandRows - 1) / kBandRows; }
 
     void FillPlain() {
         if (clearPending_) std::fill(back_.begin(), back_.end(), 0xFF000000u);
@@ -292,13 +300,17 @@ private:
         }
     }
 
-    void FillBand(int bandBegin, int bandEnd) {
+    // Each pixel sees its band's quads in the order they were drawn, so the picture is the same
+    // as filling the quads one by one.
+    void FillBand(int band) {
+        const int bandBegin = band * kBandRows, bandEnd = std::min(height_, bandBegin + kBandRows);
         if (clearPending_) {
             std::fill(back_.begin() + ptrdiff_t(bandBegin) * width_, back_.begin() + ptrdiff_t(bandEnd) * width_,
                       0xFF000000u);
         }
         const soft::Surface target = Target();
-        for (const QueuedQuad& q : queue_) {
+        for (const uint32_t index : bandQuads_[size_t(band)]) {
+            const QueuedQuad& q = queue_[index];
             if (q.texture == 0) {
                 soft::FillQuad(target, q.corners, q.paint, nullptr, bandBegin, bandEnd);
                 continue;
@@ -308,42 +320,34 @@ private:
             const soft::TextureView view{t->pixels.data(), t->width, t->height};
             soft::FillQuad(target, q.corners, q.paint, &view, bandBegin, bandEnd);
         }
+        if (copyTo_) {
+            for (int y = bandBegin; y < bandEnd; ++y)
+                std::memcpy(copyTo_ + ptrdiff_t(y) * copyPitch_, &back_[size_t(y) * size_t(width_)], size_t(width_) * 4);
+        }
     }
 
-    // Each pixel sees the quads in the order they were drawn whichever thread fills it, so the
-    // picture is the same as filling them one by one.
+    void FillClaimedBands(uint32_t fill) {
+        for (int band; (band = claims_.Claim(fill)) >= 0; claims_.Finished()) FillBand(band);
+    }
+
     void FillQueued() {
         if (queue_.empty() && !clearPending_) return;
-        // A pending clear is work too: a plain fill, cheaper per pixel than any quad.
-        const double pixels = queuedPixels_ + (clearPending_ ? double(width_) * height_ : 0.0);
-        if (clearPending_ && !rowSteps_.empty()) {
-            rowSteps_[0] += 0.25f * float(width_);
-            queuedWork_ += 0.25 * double(width_) * height_;
-        }
-        const int split = rowSteps_.empty() ? height_ / 2 : BalancedSplit();
-        queuedPixels_ = queuedWork_ = 0;
-        rowSteps_.assign(rowSteps_.size(), 0.0f);
         if (gFiller) {
             FillPlain();
-            queue_.clear();
-            clearPending_ = false;
-            return;
+        } else {
+            // A pending clear is work too: a plain fill, cheaper per pixel than any quad.
+            const double pixels = queuedPixels_ + (clearPending_ ? double(width_) * height_ : 0.0);
+            const int bands = BandCount();
+            const uint32_t fill = claims_.Begin(bands);
+            // The helper may wake late, or not at all: the bands it has not taken are filled here.
+            static const bool twoCores = std::thread::hardware_concurrency() > 1;
+            if ((queue_.size() >= kQuadsWorthASecondThread || pixels >= kPixelsWorthASecondThread) && bands > 1 &&
+                twoCores)
+                helper_.Wake(fill);
+            FillClaimedBands(fill);
+            claims_.AwaitAll();
         }
-        if ((queue_.size() >= kQuadsWorthASecondThread || pixels >= kPixelsWorthASecondThread) &&
-            height_ >= kRowsWorthASecondThread && std::thread::hardware_concurrency() > 1) {
-            try {
-                std::thread lower([this, split] { FillBand(split, height_); });
-                FillBand(0, split);
-                lower.join();
-                queue_.clear();
-                clearPending_ = false;
-                return;
-            } catch (const std::system_error&) {
-                // No thread to be had: fill everything here.
-            }
-        }
-        FillBand(0, height_);
-        queue_.clear();
+        DropQueue();
         clearPending_ = false;
     }
 
@@ -362,10 +366,15 @@ private:
     int height_ = 0;
     std::vector<SoftTexture> textures_;
     std::vector<QueuedQuad> queue_;  // drawn but not yet filled; keeps its capacity across frames
+    std::vector<std::vector<uint32_t>> bandQuads_;  // per band, the queued quads over it, in order
     double queuedPixels_ = 0;        // under the queued quads' bounding boxes
-    double queuedWork_ = 0;          // their estimated fill work, in solid-pixel units
-    std::vector<float> rowSteps_;    // changes of that work per row from one row to the next
     bool clearPending_ = false;      // the next fill blackens the whole back buffer first
+    // While a flush fills: the window surface's pixels and pitch, where each band is copied.
+    uint8_t* copyTo_ = nullptr;
+    int copyPitch_ = 0;
+    soft::BandClaims claims_;
+    // Last, so it stops before anything the bands it fills read goes.
+    soft::BandHelper helper_{[this](uint32_t fill) { FillClaimedBands(fill); }};
     // The window surface the last flush copied the picture into (none: the next present copies all),
     // its pixel format then, and the rows top <= y < bottom filled since.
     SDL_Surface* staged_ = nullptr;
