@@ -1,5 +1,5 @@
 // Whole screens as the software renderer draws them when it runs (image quads trimmed to their
-// visible texels, vector spans, two threads on large frames) against the same screens filled
+// visible texels, vector spans, bands shared by two threads) against the same screens filled
 // quad by quad through the plain reference, whole quads, one thread: byte for byte the same.
 // Each screen is played twice from the same fresh state, once each way.
 #include <functional>

@@ -1007,8 +1007,8 @@ void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const pl
         const plat::QuadVertex& c = corners[i];
         if (!(std::fabs(c.x) < kCoordLimit && std::fabs(c.y) < kCoordLimit)) return;
     }
-    // Rows whose centre lies in [minY, maxY). A quad wholly outside the band (half of them when
-    // two threads share the queue) is done before any other setup.
+    // Rows whose centre lies in [minY, maxY). A quad wholly outside the band (its box reached
+    // into the band's rows without covering a row centre there) is done before any other setup.
     float minY = corners[0].y, maxY = corners[0].y;
     for (int i = 1; i < 4; ++i) {
         minY = std::min(minY, corners[i].y);
