@@ -871,6 +871,38 @@ struct EdgeLanes {
     }
 };
 
+// The pixels of each row of a quad, rows asked for in order from `begin`: the columns
+// x0 <= x < x1 whose centre x + 0.5 lies between the row's edges (and its trimmed part's, when
+// `clip` has edges), and `origin`, where the quad's own span on that row starts, so that a span cut
+// short on the left samples as the whole one would. Four rows are worked out at a time.
+struct RowSpans {
+    const EdgeLanes& lanes;
+    const EdgeLanes& clip;
+    float width;
+    int begin;
+    alignas(16) int32_t starts[4], ends[4], clipStarts[4], clipEnds[4];
+
+    RowSpans(const EdgeLanes& quad, const EdgeLanes& trimmed, int targetWidth, int firstRow)
+        : lanes(quad), clip(trimmed), width(float(targetWidth)), begin(firstRow) {}
+
+    // False when row y has no pixels of the quad.
+    bool Row(int y, int& origin, int& x0, int& x1) {
+        const int k = (y - begin) & 3;
+        if (k == 0) {
+            lanes.Rows(y, width, starts, ends);
+            if (clip.count) clip.Rows(y, width, clipStarts, clipEnds);
+        }
+        origin = x0 = starts[k];
+        x1 = ends[k];
+        if (x0 >= x1) return false;
+        if (clip.count) {
+            x0 = std::max(x0, clipStarts[k]);
+            x1 = std::min(x1, clipEnds[k]);
+        }
+        return x0 < x1;
+    }
+};
+
 // The quad's non-horizontal edges into `edges`; returns how many.
 int EdgesOf(const plat::QuadVertex corners[4], bool clockwise, Edge edges[4]) {
     int count = 0;
@@ -911,23 +943,10 @@ CD_WIDE void NearestRowsWide(const Setup& s, const Surface& target, const EdgeLa
     const __m256i rowStep = _mm256_broadcastsi128_si256(k.rowStep);
     const PackedTint tint = MakePackedTint(s);
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const float width = float(target.width);
-    const bool clipped = clipLanes.count > 0;
-    alignas(16) int32_t starts[4], ends[4], clipStarts[4], clipEnds[4];
+    RowSpans spans(lanes, clipLanes, target.width, rowBegin);
     for (int y = rowBegin; y < rowEnd; ++y) {
-        const int r = (y - rowBegin) & 3;
-        if (r == 0) {
-            lanes.Rows(y, width, starts, ends);
-            if (clipped) clipLanes.Rows(y, width, clipStarts, clipEnds);
-        }
-        const int origin = starts[r];
-        int x0 = origin, x1 = ends[r];
-        if (x0 >= x1) continue;
-        if (clipped) {
-            x0 = std::max(x0, clipStarts[r]);
-            x1 = std::min(x1, clipEnds[r]);
-            if (x0 >= x1) continue;
-        }
+        int origin, x0, x1;
+        if (!spans.Row(y, origin, x0, x1)) continue;
         for (int ahead = 1; ahead <= 2 && y + ahead < rowEnd; ++ahead) {
             const char* next = reinterpret_cast<const char*>(target.pixels + size_t(y + ahead) * size_t(target.pitch));
             _mm_prefetch(next + size_t(x0) * 4, _MM_HINT_T0);
@@ -1127,22 +1146,10 @@ void FillQuad(const Surface& target, const plat::QuadVertex corners[4], const pl
     const EdgeLanes lanes(edges, edgeCount), clipLanes(clipEdges, clipCount);
     if (const RowsFn rows = PickRows(paint.blend, sample, s)) return rows(s, target, lanes, clipLanes, clipBegin, clipEnd);
     const SpanFn span = PickSpan(paint.blend, sample);
-    const float width = float(target.width);
-    alignas(16) int32_t starts[4], ends[4], clipStarts[4], clipEnds[4];
+    RowSpans spans(lanes, clipLanes, target.width, clipBegin);
     for (int y = clipBegin; y < clipEnd; ++y) {
-        const int k = (y - clipBegin) & 3;
-        if (k == 0) {
-            lanes.Rows(y, width, starts, ends);
-            if (clipCount) clipLanes.Rows(y, width, clipStarts, clipEnds);
-        }
-        const int origin = starts[k];
-        int x0 = origin, x1 = ends[k];  // pixels whose centre x + 0.5 lies in [left, right)
-        if (x0 >= x1) continue;
-        if (clipCount) {
-            x0 = std::max(x0, clipStarts[k]);
-            x1 = std::min(x1, clipEnds[k]);
-            if (x0 >= x1) continue;
-        }
+        int origin, x0, x1;
+        if (!spans.Row(y, origin, x0, x1)) continue;
         if (sample == kSampleBlit) {
             // The texel rectangle bounds the copy too: a quad a hair wider than its texels must
             // not read past them.
