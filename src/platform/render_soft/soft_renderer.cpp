@@ -84,6 +84,7 @@ public:
     }
 
     void Close() override {
+        helper_.Stop();
         if (wrapper_) SDL_FreeSurface(wrapper_);
         wrapper_ = nullptr;
         staged_ = nullptr;
@@ -91,7 +92,6 @@ public:
         back_.clear();
         back_.shrink_to_fit();
         textures_.clear();
-        helper_.Stop();
         DropQueue();
         bandQuads_.clear();
         clearPending_ = false;
@@ -373,7 +373,7 @@ private:
     uint8_t* copyTo_ = nullptr;
     int copyPitch_ = 0;
     soft::BandClaims claims_;
-    // Last, so it stops before anything the bands it fills read goes.
+    // After everything the bands it fills read, so it is stopped before any of that goes.
     soft::BandHelper helper_{[this](uint32_t fill) { FillClaimedBands(fill); }};
     // The window surface the last flush copied the picture into (none: the next present copies all),
     // its pixel format then, and the rows top <= y < bottom filled since.
