@@ -388,7 +388,7 @@ CD_WIDE inline PackedTint MakePackedTint(const Setup& s) {
 // Eight colours c (raw texels, or already tinted) tinted and blended onto eight destination pixels
 // d, with the very per-channel arithmetic of Texel and Put. The channels are worked in place, two to
 // a 32-bit lane, rather than spread over 16-bit lanes and packed again: that leaves one shuffle to
-// a group of eight where the spread took nine, and the shuffle unit was the one the gather waits on.
+// a group of eight where the spread took nine.
 template <DrawBlend Blend, bool Tinted>
 CD_WIDE inline __m256i ShadeEight(const PackedTint& k, __m256i c, __m256i d) {
     const __m256i low = _mm256_set1_epi32(0x00FF00FF);
