@@ -9,11 +9,10 @@
 namespace soft {
 
 uint32_t BandClaims::Begin(int count) {
-    ++fill_;
+    const uint32_t fill = uint32_t(word_.load(std::memory_order_relaxed) >> 32) + 1;
     done_.store(0, std::memory_order_relaxed);
-    count_ = count;
-    word_.store(uint64_t(fill_) << 32 | uint64_t(uint32_t(count)), std::memory_order_release);
-    return fill_;
+    word_.store(uint64_t(fill) << 32 | uint64_t(uint32_t(count)), std::memory_order_release);
+    return fill;
 }
 
 int BandClaims::Claim(uint32_t fill) {
@@ -26,7 +25,8 @@ int BandClaims::Claim(uint32_t fill) {
 }
 
 void BandClaims::AwaitAll() const {
-    for (int spins = 0; done_.load(std::memory_order_acquire) < count_; ++spins) {
+    const int count = int(word_.load(std::memory_order_relaxed) & 0xFFFFu);
+    for (int spins = 0; done_.load(std::memory_order_acquire) < count; ++spins) {
 #if defined(__SSE2__)
         _mm_pause();
 #endif

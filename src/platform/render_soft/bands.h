@@ -32,10 +32,8 @@ public:
     void AwaitAll() const;
 
 private:
-    std::atomic<uint64_t> word_{0};
+    std::atomic<uint64_t> word_{0};  // fill << 32 | next band << 16 | count
     std::atomic<int> done_{0};
-    int count_ = 0;
-    uint32_t fill_ = 0;
 };
 
 // A second thread that runs `work(fill)` whenever woken with a fill's number. It starts with the
