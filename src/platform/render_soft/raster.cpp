@@ -433,6 +433,14 @@ CD_WIDE inline __m256i FetchEight(const int* pixels, __m256i& u, __m256i& v, __m
     return c;
 }
 
+// A span's last group of fewer than eight pixels: the first `count` lanes of `fresh` are stored over
+// `old`, what the eight pixels at `dst` held, so the pixels past the span stay as they were. Only
+// the thread filling a row writes it, so rewriting them is harmless.
+CD_WIDE inline void StoreLeading(__m256i* dst, __m256i old, __m256i fresh, int count) {
+    const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    _mm256_storeu_si256(dst, _mm256_blendv_epi8(old, fresh, keep));
+}
+
 #undef CD_WIDE
 
 // Asked at start-up, possibly before the runtime's own start-up code has read the processor.
@@ -658,12 +666,10 @@ CD_WIDE void AxisAlignedSpanWide(const Setup& s, uint32_t* row, int x0, int x1, 
         _mm256_storeu_si256(dst, ShadeEight<Blend, Plain>(tint, colours(i), _mm256_loadu_si256(dst)));
     }
     if (i < n && x0 + i + 8 <= s.rowWidth) {
-        // The rows hold room for a whole last group; the lanes past the span are left as they
-        // were, and only this thread writes this row.
+        // The rows hold room for a whole last group.
         __m256i* dst = reinterpret_cast<__m256i*>(row + x0 + i);
         const __m256i d = _mm256_loadu_si256(dst);
-        const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        _mm256_storeu_si256(dst, _mm256_blendv_epi8(d, ShadeEight<Blend, Plain>(tint, colours(i), d), keep));
+        StoreLeading(dst, d, ShadeEight<Blend, Plain>(tint, colours(i), d), n - i);
         i = n;
     }
     for (; i < n; ++i) ShadeOne<Blend, Plain>(s, row[x0 + i], Lerp(a[i], b[i], wy));
@@ -942,7 +948,6 @@ CD_WIDE void NearestRowsWide(const Setup& s, const Surface& target, const EdgeLa
     const __m256i texLow = _mm256_broadcastsi128_si256(k.texLow), texHigh = _mm256_broadcastsi128_si256(k.texHigh);
     const __m256i rowStep = _mm256_broadcastsi128_si256(k.rowStep);
     const PackedTint tint = MakePackedTint(s);
-    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     RowSpans spans(lanes, clipLanes, target.width, rowBegin);
     for (int y = rowBegin; y < rowEnd; ++y) {
         int origin, x0, x1;
@@ -969,13 +974,11 @@ CD_WIDE void NearestRowsWide(const Setup& s, const Surface& target, const EdgeLa
         }
         if (x == x1) continue;
         if (x + 8 <= s.rowWidth) {
-            // The last partial group in lanes too, the lanes past the span left as they were: only
-            // this thread writes this row, so rewriting them is harmless.
+            // The last partial group in lanes too, where the row has room for eight pixels.
             __m256i* dst = reinterpret_cast<__m256i*>(row + x);
             const __m256i d = _mm256_loadu_si256(dst);
-            const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(x1 - x), lane);
             const __m256i c = FetchEight(pixels, u, v, u8, v8, texLow, texHigh, rowStep);
-            _mm256_storeu_si256(dst, _mm256_blendv_epi8(d, ShadeEight<Blend, Plain>(tint, c, d), keep));
+            StoreLeading(dst, d, ShadeEight<Blend, Plain>(tint, c, d), x1 - x);
             continue;
         }
         // Against the right edge of the target: pixel by pixel.
